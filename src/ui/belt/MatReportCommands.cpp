@@ -1,6 +1,6 @@
 #include "ui/belt/MatReportCommands.h"
 
-#include "belt/MatRapportFile.h"
+#include "module/ReportFile.h"
 #include "belt/d_mat.h"
 #include "rtl/Error.h"
 #include "ui/belt/FileDialogs.h"
@@ -126,7 +126,7 @@ void TMatReportCommands::Append(const QString& fileName,
         existing = host.PlainText();
     }
     const std::string addition = build(Blank(existing));
-    host.PutPlainText(belt::AppendedReportText(existing, addition));
+    host.PutPlainText(module::AppendedReportText(existing, addition));
     host.SaveToFile(fileName);
 }
 
