@@ -205,6 +205,10 @@ GELEIDING_MATERIAAL = [
     # Hardened steel: return ways, and the KM4625's own curve guide.
     ("S_STEEL", "W_STAAL", True, False, True, False, False, True, False, True),
     ("S_OTHER", "W_ANDERS", True, True, True, True, True, True, True, False),
+    # A low-friction curve material for chains that runs dry only (the chain warns when it
+    # is lubricated), and the KM4625 chain's own curve guide.
+    ("S_ZRN6800", "W_ZRN6800", False, False, False, False, False, False, True, False),
+    ("S_KM4625_GUIDE", "W_STAAL", False, False, False, False, False, False, False, True),
 ]
 
 # Return-way supports. Return rollers get a friction code of their own: an empty code
@@ -226,24 +230,28 @@ SUPPORT = [
 # on it. Rollers roll: their equivalent coefficient does not depend on lubrication.
 # ---------------------------------------------------------------------------------------
 
-FRICTION_CLASSES = ["PP", "PE", "POM", "PA"]
+# The belt classes PP, PE, POM and PA serve the chains and flexbelts of those materials too;
+# LF is low-friction acetal (chains and flexbelts), RVS and STAAL are stainless and carbon
+# steel chains. Steel on steel runs dry at a high coefficient, but it runs.
+FRICTION_CLASSES = ["PP", "PE", "POM", "PA", "LF", "RVS", "STAAL"]
 FRICTION_DRY = {
-    #             PP    PE    POM   PA
-    "W_PET": (0.20, 0.18, 0.16, 0.20),
-    "W_KRAT": (0.25, 0.30, 0.20, 0.25),
-    "W_GLAS": (0.18, 0.16, 0.15, 0.18),
-    "W_BLIK": (0.30, 0.22, 0.20, 0.25),
-    "W_METAAL": (0.32, 0.25, 0.22, 0.28),
-    "W_PLASTIC": (0.25, 0.28, 0.20, 0.25),
-    "W_KARTON": (0.35, 0.30, 0.28, 0.32),
-    "W_UHMW": (0.15, 0.30, 0.15, 0.18),
-    "W_HDPE": (0.18, 0.32, 0.17, 0.20),
-    "W_PA": (0.20, 0.25, 0.18, 1.0),
-    "W_POM": (0.18, 0.22, 1.0, 0.20),
-    "W_RVS": (0.26, 0.18, 0.20, 0.25),
-    "W_STAAL": (0.28, 0.20, 0.22, 0.27),
-    "W_ROL": (0.05, 0.05, 0.05, 0.05),
-    "W_ANDERS": (1.0, 1.0, 1.0, 1.0),
+    #             PP    PE    POM   PA    LF    RVS   STAAL
+    "W_PET": (0.20, 0.18, 0.16, 0.20, 0.13, 0.25, 0.28),
+    "W_KRAT": (0.25, 0.30, 0.20, 0.25, 0.17, 0.30, 0.32),
+    "W_GLAS": (0.18, 0.16, 0.15, 0.18, 0.12, 0.25, 0.28),
+    "W_BLIK": (0.30, 0.22, 0.20, 0.25, 0.16, 0.30, 0.33),
+    "W_METAAL": (0.32, 0.25, 0.22, 0.28, 0.18, 0.35, 0.38),
+    "W_PLASTIC": (0.25, 0.28, 0.20, 0.25, 0.17, 0.25, 0.28),
+    "W_KARTON": (0.35, 0.30, 0.28, 0.32, 0.24, 0.35, 0.38),
+    "W_UHMW": (0.15, 0.30, 0.15, 0.18, 0.12, 0.20, 0.22),
+    "W_HDPE": (0.18, 0.32, 0.17, 0.20, 0.14, 0.22, 0.24),
+    "W_PA": (0.20, 0.25, 0.18, 1.0, 0.15, 0.25, 0.27),
+    "W_POM": (0.18, 0.22, 1.0, 0.20, 1.0, 0.22, 0.24),
+    "W_RVS": (0.26, 0.18, 0.20, 0.25, 0.17, 0.35, 0.38),
+    "W_STAAL": (0.28, 0.20, 0.22, 0.27, 0.18, 0.38, 0.40),
+    "W_ROL": (0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05),
+    "W_ANDERS": (1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0),
+    "W_ZRN6800": (0.12, 0.25, 0.10, 0.14, 0.08, 0.15, 0.17),
 }
 LUBRICATION_FACTOR = {"D": 1.0, "W": 0.8, "Z": 0.6}
 UNCHANGED_BY_LUBRICATION = {"W_ROL"}
