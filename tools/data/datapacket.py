@@ -393,6 +393,26 @@ def unique(rows, key_names, where, problems):
         seen.add(key)
 
 
+def language_keys(taal_dir, problems):
+    """The keys of every language file the language list of taal_dir names, by file name.
+    Texts shown for data rows are looked up by key; a key a file lacks shows empty."""
+    out = {}
+    try:
+        languages = ET.parse(os.path.join(taal_dir, "talen.xml")).getroot()
+    except (OSError, ET.ParseError) as e:
+        problems.add("talen.xml", f"cannot be read: {e}")
+        return out
+    for row in languages.iter("ROW"):
+        name = f"{row.get('Taal')}.xml"
+        try:
+            root = ET.parse(os.path.join(taal_dir, name)).getroot()
+        except (OSError, ET.ParseError) as e:
+            problems.add(name, f"cannot be read: {e}")
+            continue
+        out[name] = {r.get("Taalcode") for r in root.iter("ROW")}
+    return out
+
+
 def report(problems, data_dir, count, what):
     for p in problems:
         print(p)
