@@ -161,7 +161,7 @@ def check_sprockets(t, problems):
         found = sorted(pitches.get(s["kettype"], []))
         if s["tanden"] < 3 or not found:
             continue
-        pitch = found[len(found) // 2]
+        pitch = round(found[len(found) // 2], 2)  # pitches are given to the hundredth
         dp = pitch / math.sin(math.pi / s["tanden"])
         if abs(dp - s["Dp"]) > 0.05 + 1e-9:
             problems.add(f"k_tandwiel.xml {s['kettype']}/{s['tanden']}",
