@@ -196,6 +196,23 @@ TEST(PacketForms, NamesAndTextsBothFormsCarryAreAcceptedAndKept) {
     EXPECT_EQ(t.field(0).asString(),
               "\xF4\x8F\xBF\xBF\xEF\xBF\xBD\x01\x7F\xC3\xA9\xF0\x9F\x98\x80");
     ExpectBothFormsKeep(t, "references");
+
+    // nested fields named like the row elements of the XML form
+    Table rows;
+    const std::string nested = Binary()
+                                   .u32(1)
+                                   .field("ROW", 4)
+                                   .u32(1)
+                                   .field("ROWa", 2)
+                                   .u32(1)
+                                   .u32(2)
+                                   .u8(1)
+                                   .u32(7)
+                                   .u8(0)
+                                   .bytes();
+    ASSERT_EQ(Refusal(rows, nested, "rows.CDS"), "");
+    EXPECT_EQ(rows.field(0).nestedTable().recordCount(), 2);
+    ExpectBothFormsKeep(rows, "nested ROW");
 }
 
 TEST(PacketForms, AWriterRefusesBeforeItTouchesTheFile) {
