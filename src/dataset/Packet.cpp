@@ -61,7 +61,13 @@ bool HasXmlExtension(const std::string& path) {
 } // namespace
 
 void SaveToFile(const Table& table, const std::string& path) {
-    std::string data = HasXmlExtension(path) ? SaveToXml(table) : SaveToBinary(table);
+    // A table either form cannot carry is refused before any file is touched.
+    std::string data;
+    try {
+        data = HasXmlExtension(path) ? SaveToXml(table) : SaveToBinary(table);
+    } catch (const Error& e) {
+        throw Error("Cannot write file \"" + path + "\": " + e.what());
+    }
     // Written beside the target first, so a failed write never leaves half a table file.
     rtl::WriteFileAtomically(path, data);
 }
