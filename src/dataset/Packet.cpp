@@ -66,7 +66,7 @@ void SaveToFile(const Table& table, const std::string& path) {
     try {
         data = HasXmlExtension(path) ? SaveToXml(table) : SaveToBinary(table);
     } catch (const Error& e) {
-        throw Error("Cannot write file \"" + path + "\": " + e.what());
+        throw Error("Cannot write the file \"" + path + "\": " + e.what());
     }
     // Written beside the target first, so a failed write never leaves half a table file.
     rtl::WriteFileAtomically(path, data);
