@@ -3,7 +3,7 @@
 #include "belt/MatRapportFile.h"
 #include "belt/d_mat.h"
 #include "rtl/Error.h"
-#include "ui/belt/FileDialogs.h"
+#include "ui/common/FileDialogs.h"
 #include "ui/common/Clipboard.h"
 #include "ui/common/f_flex_report.h"
 

@@ -1,5 +1,5 @@
 #include "ui/belt/Mat_uitv.h"
-#include "ui/belt/BeltWindowParts.h"
+#include "ui/module/WindowParts.h"
 
 #include "belt/MatGraph.h"
 #include "belt/d_mat.h"
@@ -8,9 +8,9 @@
 #include "dataset/TableObserver.h"
 #include "lang/TaalComponent.h"
 #include "ui/app/ImageList.h"
-#include "ui/belt/FieldRows.h"
+#include "ui/module/FieldRows.h"
 #include "ui/belt/MatReportCommands.h"
-#include "ui/belt/MdiChild.h"
+#include "ui/common/MdiChild.h"
 #include "ui/belt/f_graf_mat.h"
 #include "ui/common/ErrorDisplay.h"
 #include "ui/common/TDBMemo.h"

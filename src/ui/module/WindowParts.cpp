@@ -1,4 +1,4 @@
-#include "ui/belt/BeltWindowParts.h"
+#include "ui/module/WindowParts.h"
 
 #include "ui/lang/TaalAction.h"
 
