@@ -358,7 +358,7 @@ TEST_F(BeltInputWindow, AFileThatIsNotABeltProjectLeavesTheProjectAsItWas) {
 TEST_F(BeltInputWindow, ClosingWithUnsavedInputAsksFirst) {
     QStringList asked;
     auto answer = QMessageBox::Cancel;
-    TMat_Invoer::SaveQuestionHook() = [&](TMat_Invoer&, const QString& question) {
+    TMat_Invoer::SaveQuestionHook() = [&](ModuleInputWindow&, const QString& question) {
         asked << question;
         return answer;
     };
