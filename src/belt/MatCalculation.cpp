@@ -1,6 +1,6 @@
 #include "belt/d_mat.h"
 
-#include "belt/MatHelpers.h"
+#include "module/FieldValues.h"
 #include "lang/TaalComponent.h"
 #include "rtl/Format.h"
 #include "rtl/NumberFormat.h"
@@ -15,22 +15,6 @@ namespace zrn::belt {
 namespace {
 
 constexpr double kZoneLengthTolerance = 0.001; // m
-
-// Switches the load aggregates on for the length of a pass.
-class AggregatesOn {
-public:
-    explicit AggregatesOn(ds::Table& load) : load_(load) { Set(true); }
-    ~AggregatesOn() { Set(false); }
-    AggregatesOn(const AggregatesOn&) = delete;
-    AggregatesOn& operator=(const AggregatesOn&) = delete;
-
-private:
-    void Set(bool on) {
-        load_.aggregateByName("max_continue").setActive(on);
-        load_.aggregateByName("max_startup").setActive(on);
-    }
-    ds::Table& load_;
-};
 
 // The visible row whose `index` is the given one, as a position; -1 when there is none.
 int PositionOfIndex(ds::Table& table, long long index) {
@@ -47,47 +31,28 @@ int PositionOfIndex(ds::Table& table, long long index) {
 
 // ---- the hook ----
 
-void Tdm_mat::cds_invoerCalcFields() {
-    if (calculating_)
-        return;
-    calculating_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{calculating_};
-    AggregatesOn aggregates(cds_load_zones);
-    if (!cds_invoer.isActive() || !cds_wrijving.isActive() || !cds_support.isActive() ||
-        !cds_invoer.isEditing())
-        return;
-    if (CheckInput())
-        return;
-    ++passCount_;
-    try {
-        Calculate();
-        lastStop_.clear();
-        pendingStop_.clear();
-    } catch (const Error& e) {
-        // Told to the user by the field change that started the pass (or by LoadProject);
-        // the warning field keeps saying it for the results window and the reports.
-        lastStop_ = e.what();
-        pendingStop_ = lastStop_;
-        if (cds_invoer.isEditing())
-            Invoer("uit_warning").setAsString(lastStop_ + "\r\n");
-    }
+bool Tdm_mat::ReadyToCalculate() const {
+    return cds_invoer.isActive() && cds_wrijving.isActive() && cds_support.isActive();
+}
+
+void Tdm_mat::BeginPass() {
+    // Read only by the limit checks, so they are switched on while a pass runs.
+    cds_load_zones.aggregateByName("max_continue").setActive(true);
+    cds_load_zones.aggregateByName("max_startup").setActive(true);
+}
+
+void Tdm_mat::EndPass() {
+    cds_load_zones.aggregateByName("max_continue").setActive(false);
+    cds_load_zones.aggregateByName("max_startup").setActive(false);
 }
 
 // ---- input check ----
 
-ds::Field* Tdm_mat::CheckInput() {
-    ds::Field& warning = Invoer("uit_invoerwarning");
-    if (cds_invoer.isEditing())
-        warning.clear();
-    for (int i = 0; i < cds_invoer.fieldCount(); ++i) {
-        ds::Field& f = cds_invoer.field(i);
-        if (f.fieldKind() == ds::FieldKind::Data && f.type() != ds::FieldType::Nested &&
-            f.required() && f.isNull())
-            return &f;
-    }
+std::string Tdm_mat::InputWarningField() const {
+    return "uit_invoerwarning";
+}
+
+ds::Field* Tdm_mat::CheckModuleInput() {
     if (Invoer("product_per_uur").isNull() && Invoer("matsnelheid").isNull())
         return &Invoer("product_per_uur");
 
@@ -107,30 +72,12 @@ ds::Field* Tdm_mat::CheckInput() {
     const ds::Value sum = zones.aggregateByName("SomLengte").value();
     if (sum.isNull())
         return &zoneLength;
-    if (std::fabs(detail::MetricOf(Invoer("lengte")) - sum.asFloat()) > kZoneLengthTolerance) {
+    if (std::fabs(module::MetricOf(Invoer("lengte")) - sum.asFloat()) > kZoneLengthTolerance) {
         if (cds_invoer.isEditing())
-            warning.setAsString(Text("S_THE_BELTLENGTH_ZONE_MISMATCH"));
+            Invoer("uit_invoerwarning").setAsString(Text("S_THE_BELTLENGTH_ZONE_MISMATCH"));
         return &zoneLength;
     }
     return nullptr;
-}
-
-// ---- stopping ----
-
-void Tdm_mat::StopPass(const std::string& message) {
-    throw CalculationStopped(message);
-}
-
-void Tdm_mat::CheckFinite(double value, const std::string& what) {
-    // No language text exists for these: they come from input no conveyor can have (a width
-    // of 0, a height difference beyond the length) or from damaged reference rows.
-    if (!std::isfinite(value))
-        StopPass("The calculation cannot be completed: " + what + " is not a finite number.");
-}
-
-void Tdm_mat::StoreResult(const std::string& name, double value) {
-    CheckFinite(value, name);
-    detail::SetMetric(Invoer(name), value);
 }
 
 // ---- the pass ----
@@ -188,10 +135,10 @@ void Tdm_mat::Calculate() {
     ReadFriction();
 
     // 2. rows of products
-    m.lengte = detail::MetricOf(Invoer("lengte"));
-    m.breedte = detail::MetricOf(Invoer("breedte")) / 1000.0;
-    m.gewicht = detail::MetricOf(Invoer("gewicht"));
-    m.diameter = detail::MetricOf(Invoer("diameter"));
+    m.lengte = module::MetricOf(Invoer("lengte"));
+    m.breedte = module::MetricOf(Invoer("breedte")) / 1000.0;
+    m.gewicht = module::MetricOf(Invoer("gewicht"));
+    m.diameter = module::MetricOf(Invoer("diameter"));
     m.bezettingsgraad = Invoer("bezettingsgraad").asFloat();
     if (!(m.diameter > 0))
         StopPass(Text("S_ERR_PRODUCT_DIAMETER_ZERO"));
@@ -206,7 +153,7 @@ void Tdm_mat::Calculate() {
         m.matsnelheid = m.product_per_uur / (m.producten_per_m * 60.0);
         StoreResult("matsnelheid", m.matsnelheid);
     } else {
-        m.matsnelheid = detail::MetricOf(Invoer("matsnelheid"));
+        m.matsnelheid = module::MetricOf(Invoer("matsnelheid"));
         m.product_per_uur = m.matsnelheid * m.producten_per_m * 60.0;
         CheckFinite(m.product_per_uur, "product_per_uur");
         Invoer("product_per_uur").setAsFloat(m.product_per_uur); // rounded half to even
@@ -216,7 +163,7 @@ void Tdm_mat::Calculate() {
     const ds::Field& load = Invoer("belasting");
     if (Invoer("gewicht").isNull() || Invoer("diameter").isNull() || loadTyped_) {
         if (!load.isNull())
-            m.belasting = detail::MetricOf(load);
+            m.belasting = module::MetricOf(load);
     } else {
         m.ProductLoad();
         StoreResult("belasting", m.belasting);
@@ -227,9 +174,9 @@ void Tdm_mat::Calculate() {
 
     // 6. conveyor, belt and shaft
     m.stuw = Invoer("stuw").asFloat() / 100.0;
-    m.hoogteverschil = detail::MetricOf(Invoer("hoogteverschil")) / 1000.0;
+    m.hoogteverschil = module::MetricOf(Invoer("hoogteverschil")) / 1000.0;
     m.temp_zones = ZonesInUse();
-    m.aslengte = detail::MetricOf(Invoer("aslengte")) / 1000.0;
+    m.aslengte = module::MetricOf(Invoer("aslengte")) / 1000.0;
     m.aandrijving_centraal = Invoer("aandrijving_centraal").asBoolean();
     m.massa = belt.fieldByName("massa").asFloat();
     m.lin_uitz_coef = belt.fieldByName("lin_uitz_coef").asFloat();
@@ -243,7 +190,7 @@ void Tdm_mat::Calculate() {
                  "' has no valid shaft data (Dp, I, Ip).");
 
     // 7. start-up factor of the speed band
-    const long long speed = detail::Truncate(m.matsnelheid);
+    const long long speed = module::Truncate(m.matsnelheid);
     cds_opstart.setFilter(rtl::Format("(%0:d >= v1) and (%0:d < v2)", {speed}));
     cds_opstart.setFiltered(true);
     m.opstartfactor = cds_opstart.isEmpty() ? 0.0 : cds_opstart.fieldByName("SF").asFloat();
@@ -265,8 +212,8 @@ void Tdm_mat::Calculate() {
             const long long i = index.asInteger();
             if (i < 1 || i > 10)
                 continue;
-            m.zone_lengte[i] = detail::MetricOf(zoneLength);
-            m.zone_temp[i] = detail::MetricOf(zoneTemp);
+            m.zone_lengte[i] = module::MetricOf(zoneLength);
+            m.zone_temp[i] = module::MetricOf(zoneTemp);
         }
     }
 
@@ -329,7 +276,7 @@ void Tdm_mat::CalculateLoadZones() {
     // The pull grows linearly from the idler to the drive; a conveyor of no length has no
     // slope to speak of.
     const double slope = m.lengte != 0 ? (W - Fi) / m.lengte : 0.0;
-    const double maxLoad = detail::MetricOf(Invoer("uit_max_belasting"));
+    const double maxLoad = module::MetricOf(Invoer("uit_max_belasting"));
     const std::string matcode = cds_mat.fieldByName("matcode").asString();
     const std::string beltType = cds_mat.fieldByName("mattype").asString();
 
@@ -360,7 +307,7 @@ void Tdm_mat::CalculateLoadZones() {
         for (int pos = 0; pos < zones.recordCount(); ++pos) {
             ds::RowPeek peek = zones.peekRow(pos);
             zoneRows.push_back(
-                {index.asInteger(), detail::MetricOf(zoneLength), detail::MetricOf(zoneTemp)});
+                {index.asInteger(), module::MetricOf(zoneLength), module::MetricOf(zoneTemp)});
         }
     }
 
@@ -377,7 +324,7 @@ void Tdm_mat::CalculateLoadZones() {
         running += z.length;
         cds_temp_corr.setFilter(
             rtl::Format("(%0:d >= temp_vanaf) and (%0:d < temp_tot) and (matcode = '%1:s')",
-                        {detail::Truncate(z.temp), matcode}));
+                        {module::Truncate(z.temp), matcode}));
         cds_temp_corr.setFiltered(true);
         const double tcf =
             cds_temp_corr.isEmpty() ? 0.0 : cds_temp_corr.fieldByName("tcf").asFloat();
@@ -391,10 +338,10 @@ void Tdm_mat::CalculateLoadZones() {
         CheckFinite(startupPercent, "startup_perc");
         CheckFinite(continuePercent, "continue_perc");
         load.edit();
-        detail::SetMetric(strength, zoneStrength);
-        detail::SetMetric(startup, zoneStartup);
+        module::SetMetric(strength, zoneStrength);
+        module::SetMetric(startup, zoneStartup);
         startupPerc.setAsFloat(startupPercent);
-        detail::SetMetric(cont, zoneContinue);
+        module::SetMetric(cont, zoneContinue);
         contPerc.setAsFloat(continuePercent);
         load.post();
         if (z.index == 1)
@@ -438,10 +385,10 @@ int Tdm_mat::ZoekAantalWielenperAfstand(int series, double ratio) {
             message = "Mat afstand tabel niet correct. Gebruikt filter: " + filter;
         StopPass(message);
     }
-    const double width = detail::MetricOf(Invoer("breedte"));
+    const double width = module::MetricOf(Invoer("breedte"));
     const double wheels = width / perWheel;
     CheckFinite(wheels, "the wheel count");
-    const long long count = detail::Truncate(wheels);
+    const long long count = module::Truncate(wheels);
     const bool sawable = cds_matafstand.fieldByName("zaagbaar").asBoolean();
     return static_cast<int>(sawable ? count : count + 1);
 }
@@ -450,7 +397,7 @@ void Tdm_mat::BerekenAantalWielen() {
     const TMatdata& m = matdata_;
     const ds::Table& belt = cds_mat;
     const ds::Table& bore = cds_matserie_boring;
-    const double width = detail::MetricOf(Invoer("breedte"));
+    const double width = module::MetricOf(Invoer("breedte"));
     const double W = m.werk_belasting;
     const double teeth = cds_matserie_tandwiel.fieldByName("tanden").asFloat();
     const double minWheels = belt.fieldByName("min_aant_wiel").asFloat();
@@ -464,15 +411,15 @@ void Tdm_mat::BerekenAantalWielen() {
     CheckFinite(X, "the drive sprocket count");
     const double spacing = width / belt.fieldByName("max_afst_tw").asFloat() + minWheels - 1.0;
     CheckFinite(spacing, "the idler wheel count");
-    double Y = static_cast<double>(detail::Truncate(spacing));
+    double Y = static_cast<double>(module::Truncate(spacing));
     if (minWheels > Y)
         Y = minWheels;
     if (X >= Y)
-        X = static_cast<double>(detail::Truncate(minWheels + X - 1.0));
+        X = static_cast<double>(module::Truncate(minWheels + X - 1.0));
     else
         X = Y;
 
-    const int series = static_cast<int>(detail::StrToInt(belt.fieldByName("matserie").asString()));
+    const int series = static_cast<int>(module::StrToInt(belt.fieldByName("matserie").asString()));
     const double driveRatio = std::fabs(W / strengthLast_);
     const double idlerRatio = std::fabs(m.retour_belasting / strengthFirst_);
     CheckFinite(driveRatio, "the load ratio of the last zone");
@@ -516,7 +463,7 @@ void Tdm_mat::CheckLimits() {
         keys.push_back("S_HIGH_BELTLOAD,_CONSULT_ZRN");
     if (Invoer("uit_hoekverdraaiing").asFloat() > Invoer("uit_max_hoekverdraaiing").asFloat())
         keys.push_back("S_ACTUAL_TORSION_GT_MAXIMUM");
-    const double width = detail::MetricOf(Invoer("breedte"));
+    const double width = module::MetricOf(Invoer("breedte"));
     if (width / belt.fieldByName("min_afst_tw").asFloat() < driveWheels_)
         keys.push_back("S_CALCULATED_NUMBER_OF_SPRO");
     // A coefficient of exactly 1 marks a combination that is not recommended.

@@ -75,11 +75,11 @@ long long TMatRapport::Int(const std::string& name) const {
 }
 
 std::string TMatRapport::Shown(const std::string& name) const {
-    return TReportNotation::Report(module_.Invoer(name).text());
+    return module::TReportNotation::Report(module_.Invoer(name).text());
 }
 
 std::string TMatRapport::Str(const std::string& name) const {
-    return TReportNotation::Report(module_.Invoer(name).asString());
+    return module::TReportNotation::Report(module_.Invoer(name).asString());
 }
 
 std::string TMatRapport::LookupText(ds::Table& list, const std::string& keyField,
@@ -89,7 +89,7 @@ std::string TMatRapport::LookupText(ds::Table& list, const std::string& keyField
     if (!pos)
         return {};
     auto peek = list.peekRow(*pos);
-    return TReportNotation::Report(list.fieldByName(textField).asString());
+    return module::TReportNotation::Report(list.fieldByName(textField).asString());
 }
 
 std::string TMatRapport::FrictionNote() {
@@ -119,9 +119,9 @@ void TMatRapport::ReadZones() {
         ZoneRow row;
         row.index = index.asInteger();
         row.filled = !lengte.isNull();
-        row.number = TReportNotation::Report(index.asString());
-        row.length = TReportNotation::Report(lengte.text());
-        row.temperature = TReportNotation::Report(temp.text());
+        row.number = module::TReportNotation::Report(index.asString());
+        row.length = module::TReportNotation::Report(lengte.text());
+        row.temperature = module::TReportNotation::Report(temp.text());
         zones_.push_back(std::move(row));
     }
 }
@@ -138,7 +138,7 @@ void TMatRapport::ReadLoadRows() {
         LoadRow row;
         row.index = index.asInteger();
         row.filled = !strength.isNull();
-        row.number = TReportNotation::Report(index.asString());
+        row.number = module::TReportNotation::Report(index.asString());
         row.strength = strength.asFloat();
         row.running = t.fieldByName("continue").asFloat();
         row.runningPerc = t.fieldByName("continue_perc").asFloat();
@@ -181,7 +181,7 @@ std::string TMatRapport::LoadText(int index) const {
 // ---- the text report ----
 
 std::vector<std::string> TMatRapport::InputLines() {
-    const TReportNotation& n = n_;
+    const module::TReportNotation& n = n_;
     const std::string rule40 = n.Rule(40) + " " + n.Rule(40);
     const auto field = [&](const char* key, const std::string& value) {
         return n.F("%-18s : %s", {n.Cap(key), value});
@@ -260,7 +260,7 @@ std::vector<std::string> TMatRapport::InputLines() {
 }
 
 std::vector<std::string> TMatRapport::OutputLines() {
-    const TReportNotation& n = n_;
+    const module::TReportNotation& n = n_;
     const std::string rule40 = n.Rule(40) + " " + n.Rule(40);
     const auto result = [&](const char* pattern, const char* key, rtl::FormatArg value,
                             const std::string& unit) {
@@ -326,7 +326,7 @@ std::vector<std::string> TMatRapport::OutputLines() {
     lines.push_back(limit("S_DEFLECTION_IDLER_SHAFT", "uit_doorbuiging_retouras",
                           "uit_max_doorbuiging_retouras", n.Unit("MM")));
     lines.push_back(limit("S_TORSION_DRIVE_SHAFT_CAPTIAL", "uit_hoekverdraaiing",
-                          "uit_max_hoekverdraaiing", std::string(1, kDegreeSign)));
+                          "uit_max_hoekverdraaiing", std::string(1, module::kDegreeSign)));
     lines.push_back(n.F("%-26s : %-5.1f", {n.Cap("S_STARTUP_FACTOR"), Num("uit_opstartfactor")}));
     const TMatdata& data = module_.Matdata();
     lines.push_back(
@@ -352,7 +352,7 @@ std::vector<std::string> TMatRapport::RemarkLines() {
 std::string TMatRapport::TextReport(const rtl::Date& date) {
     ReadZones();
     ReadLoadRows();
-    const TReportNotation& n = n_;
+    const module::TReportNotation& n = n_;
     const auto title = [&](const std::string& text) {
         return n.Rule(28) + n.Centre(text, 24) + n.Rule(28);
     };
@@ -361,8 +361,8 @@ std::string TMatRapport::TextReport(const rtl::Date& date) {
     lines.push_back("");
     lines.push_back(title(n.Text("S_GENERAL_INFORMATION")));
     lines.push_back(n.F("%-18s : %s", {n.Cap("S_PROJECTNAME"), Str("project")}));
-    lines.push_back(
-        n.F("%-18s : %s", {n.Cap("S_DATE"), TReportNotation::Report(rtl::DateToStr(date))}));
+    lines.push_back(n.F("%-18s : %s",
+                        {n.Cap("S_DATE"), module::TReportNotation::Report(rtl::DateToStr(date))}));
     lines.push_back(title(n.Upper("S_DATA_INPUT")));
     for (std::string& line : InputLines())
         lines.push_back(std::move(line));
@@ -377,7 +377,7 @@ std::string TMatRapport::TextReport(const rtl::Date& date) {
 // ---- the columnar report ----
 
 std::string TMatRapport::ColumnarHeader() {
-    const TReportNotation& n = n_;
+    const module::TReportNotation& n = n_;
     std::vector<std::string> lines;
     lines.push_back(n.Centre(n.Text("S_COLUMNAR_REPORT"), 80));
     lines.push_back("");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "belt/MatRapportNotation.h"
+#include "module/ReportNotation.h"
 #include "rtl/Dates.h"
 
 #include <string>
@@ -70,7 +70,7 @@ private:
     void ReadLoadRows();
 
     Tdm_mat& module_;
-    TReportNotation n_;
+    module::TReportNotation n_;
     std::vector<ZoneRow> zones_;
     std::vector<LoadRow> loads_;
 };

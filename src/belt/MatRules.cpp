@@ -1,6 +1,6 @@
 #include "belt/d_mat.h"
 
-#include "belt/MatHelpers.h"
+#include "module/FieldValues.h"
 #include "rtl/Format.h"
 
 #include <algorithm>
@@ -14,49 +14,6 @@ constexpr double kShaftBeyondBeltMm = 100.0;
 constexpr double kDefaultZoneTemp = 20.0;
 
 } // namespace
-
-// ---- user-level changes ----
-
-Tdm_mat::ChangeDepth::ChangeDepth(Tdm_mat& module) : module_(module) {
-    ++module_.changeDepth_;
-}
-
-Tdm_mat::ChangeDepth::~ChangeDepth() {
-    --module_.changeDepth_;
-}
-
-void Tdm_mat::FinishChange() {
-    // Only the outermost change tells the user: rules inside it may start further passes,
-    // and the last of them decides what the record shows.
-    if (changeDepth_ == 0 && !calculating_)
-        RaisePendingStop();
-}
-
-void Tdm_mat::RaisePendingStop() {
-    if (pendingStop_.empty())
-        return;
-    std::string message;
-    message.swap(pendingStop_);
-    throw CalculationStopped(message);
-}
-
-void Tdm_mat::WrapRules(ds::Field& field) {
-    if (auto validate = std::move(field.onValidate)) {
-        field.onValidate = [this, validate](ds::Field& f) {
-            ChangeDepth depth(*this);
-            validate(f);
-        };
-    }
-    auto change = std::move(field.onChange);
-    field.onChange = [this, change](ds::Field& f) {
-        {
-            ChangeDepth depth(*this);
-            if (change)
-                change(f);
-        }
-        FinishChange();
-    };
-}
 
 int Tdm_mat::ZonesInUse() const {
     const ds::Field& f = Invoer("temp_zones");
@@ -78,10 +35,6 @@ void Tdm_mat::DeclareInvoerRules() {
             zones.post();
         }
     };
-    // The record is always being edited, so every control can write at once.
-    cds_invoer.afterPost = [](ds::Table& t) { t.edit(); };
-    cds_invoer.calculationHook = [this](ds::Table&, ds::Field&) { cds_invoerCalcFields(); };
-
     Invoer("mattype").onChange = [this](ds::Field&) { MattypeChanged(); };
     Invoer("tandwiel_grootte").onChange = [this](ds::Field&) { TandwielGrootteChanged(); };
     Invoer("lengte").onChange = [this](ds::Field&) { LengteChanged(); };
@@ -91,29 +44,23 @@ void Tdm_mat::DeclareInvoerRules() {
     // Validation runs before the calculation, so the pass started by typing a load uses it.
     Invoer("belasting").onValidate = [this](ds::Field&) { loadTyped_ = true; };
     Invoer("product_per_uur").onValidate = [this](ds::Field&) {
-        if (cds_invoer.isEditing() && !calculating_)
+        if (cds_invoer.isEditing() && !Calculating())
             Invoer("product_leading").setAsBoolean(true);
     };
     Invoer("matsnelheid").onValidate = [this](ds::Field&) {
-        if (cds_invoer.isEditing() && !calculating_)
+        if (cds_invoer.isEditing() && !Calculating())
             Invoer("product_leading").setAsBoolean(false);
     };
     const auto percentage = [](ds::Field& f, const std::string& text) {
-        f.setAsInteger(std::clamp<long long>(detail::StrToInt(text), 0, 100));
+        f.setAsInteger(std::clamp<long long>(module::StrToInt(text), 0, 100));
     };
     Invoer("bezettingsgraad").onSetText = percentage;
     Invoer("stuw").onSetText = percentage;
     Invoer("smering").onChange = [this](ds::Field&) { ClampZoneTemperature(); };
     Invoer("temp_zones").onChange = [this](ds::Field&) { TempZonesChanged(); };
 
-    for (int i = 0; i < cds_invoer.fieldCount(); ++i) {
-        ds::Field& f = cds_invoer.field(i);
-        if (f.fieldKind() != ds::FieldKind::Data || f.type() == ds::FieldType::Nested)
-            continue;
-        if (f.name() == "taal" || f.name() == "eenheid")
-            continue; // written by SaveProject, not by the user
-        WrapRules(f);
-    }
+    // The language and units are written by SaveProject, not by the user.
+    WrapFieldRules(cds_invoer, {"taal", "eenheid"});
 }
 
 void Tdm_mat::DeclareZoneRules() {
@@ -123,7 +70,7 @@ void Tdm_mat::DeclareZoneRules() {
     for (const char* name : {"lengte", "temp"}) {
         ds::Field& f = zones.fieldByName(name);
         f.onChange = [this](ds::Field&) { ZoneValueChanged(); };
-        WrapRules(f);
+        WrapFieldRules(f);
     }
 }
 
@@ -144,7 +91,7 @@ void Tdm_mat::MattypeChanged() {
     const std::string filter = rtl::Format("matserie = %s", {series});
     sprockets.setFilter(filter);
     sprockets.setFiltered(true);
-    if (filter != oldFilter && cds_invoer.isEditing() && wasFiltering && !loading_)
+    if (filter != oldFilter && cds_invoer.isEditing() && wasFiltering && !Loading())
         Invoer("tandwiel_grootte").clear();
 }
 
@@ -189,19 +136,19 @@ void Tdm_mat::LengteChanged() {
     if (length.isNull())
         zoneLength.clear();
     else
-        detail::SetMetric(zoneLength, detail::MetricOf(length));
+        module::SetMetric(zoneLength, module::MetricOf(length));
     zones.post();
 }
 
 void Tdm_mat::BreedteChanged() {
     const ds::Field& width = Invoer("breedte");
     if (cds_invoer.isEditing() && !width.isNull())
-        detail::SetMetric(Invoer("aslengte"), detail::MetricOf(width) + kShaftBeyondBeltMm);
+        module::SetMetric(Invoer("aslengte"), module::MetricOf(width) + kShaftBeyondBeltMm);
 }
 
 void Tdm_mat::LoadFieldChanged(ds::Field& field) {
     loadTyped_ = false;
-    if (!cds_invoer.isEditing() || calculating_)
+    if (!cds_invoer.isEditing() || Calculating())
         return;
     ds::Field& load = Invoer("belasting");
     ds::Field& weight = Invoer("gewicht");
@@ -250,13 +197,11 @@ void Tdm_mat::ZonesAfterScroll() {
     // The last zone in use takes the rest of the conveyor length.
     if (index != inUse || !zoneLength.isNull() || sum.isNull() || length.isNull())
         return;
-    {
-        ChangeDepth depth(*this);
+    AsOneChange([&] {
         zones.edit();
-        detail::SetMetric(zoneLength, detail::MetricOf(length) - sum.asFloat());
+        module::SetMetric(zoneLength, module::MetricOf(length) - sum.asFloat());
         zones.post();
-    }
-    FinishChange();
+    });
 }
 
 void Tdm_mat::UpdateZoneReadOnly() {
@@ -293,7 +238,7 @@ void Tdm_mat::ClampZoneTemperature() {
     ds::Field& temp = zones.fieldByName("temp");
     const long long index = zones.fieldByName("index").asInteger();
     if (temp.isNull() && ZonesInUse() >= index)
-        detail::SetMetric(temp, kDefaultZoneTemp);
+        module::SetMetric(temp, kDefaultZoneTemp);
     SyncBeltRow();
     if (!cds_mat.isActive() || cds_mat.isEmpty())
         return;
@@ -302,11 +247,11 @@ void Tdm_mat::ClampZoneTemperature() {
         cds_mat.fieldByName(dry ? "min_temp_droog" : "min_temp_smering").asFloat();
     const double highest =
         cds_mat.fieldByName(dry ? "max_temp_droog" : "max_temp_smering").asFloat();
-    const double current = detail::MetricOf(temp); // an empty zone not in use counts as 0 °C
+    const double current = module::MetricOf(temp); // an empty zone not in use counts as 0 °C
     if (current < lowest)
-        detail::SetMetric(temp, lowest);
+        module::SetMetric(temp, lowest);
     else if (current > highest)
-        detail::SetMetric(temp, highest);
+        module::SetMetric(temp, highest);
 }
 
 // ---- lookup rows ----
@@ -318,57 +263,6 @@ void Tdm_mat::SyncBeltRow() {
     if (type.empty() || (!cds_mat.isEmpty() && cds_mat.fieldByName("mattype").asString() == type))
         return;
     cds_mat.locate("mattype", {ds::Value(type)});
-}
-
-void Tdm_mat::PositionLookupRows() {
-    if (!cds_invoer.isActive())
-        return;
-    for (const char* name : {"mattype", "tandwiel_grootte", "asdiameter", "p_mat_code",
-                             "g_mat_code", "geleidingsmateriaal", "smering"}) {
-        ds::Table* list = LookupTable(name);
-        const ds::Field& data = Invoer(name);
-        if (!list || !list->isActive() || data.isNull())
-            continue;
-        const std::string keyName = LookupKeyField(name);
-        const std::string wanted = data.asString();
-        if (!list->isEmpty() && list->fieldByName(keyName).asString() == wanted)
-            continue;
-        list->locate(keyName, {ds::Value(wanted)});
-    }
-}
-
-ds::Table* Tdm_mat::LookupTable(const std::string& fieldName) {
-    if (fieldName == "mattype")
-        return &cds_mat;
-    if (fieldName == "tandwiel_grootte")
-        return &cds_matserie_tandwiel;
-    if (fieldName == "asdiameter")
-        return &cds_matserie_boring;
-    if (fieldName == "p_mat_code")
-        return &cds_prod_materiaal;
-    if (fieldName == "g_mat_code")
-        return &cds_geleiding_materiaal;
-    if (fieldName == "geleidingsmateriaal")
-        return &cds_support;
-    if (fieldName == "smering")
-        return &cds_smering;
-    return nullptr;
-}
-
-std::string Tdm_mat::LookupKeyField(const std::string& fieldName) const {
-    if (fieldName == "mattype")
-        return "mattype";
-    if (fieldName == "tandwiel_grootte")
-        return "tanden";
-    if (fieldName == "asdiameter")
-        return "boring";
-    if (fieldName == "p_mat_code" || fieldName == "g_mat_code")
-        return "mat_code";
-    if (fieldName == "geleidingsmateriaal")
-        return "Taalcode";
-    if (fieldName == "smering")
-        return "smering";
-    return {};
 }
 
 } // namespace zrn::belt

@@ -1,48 +1,15 @@
 #include "belt/d_mat.h"
 
-#include "belt/MatHelpers.h"
 #include "belt/MatTables.h"
-#include "common/Algemeen.h"
 #include "lang/TaalComponent.h"
+#include "module/FieldValues.h"
 #include "rtl/Format.h"
 
 namespace zrn::belt {
 
-namespace {
-
-// Restores a flag and resumes display updates however the operation ends.
-class LoadScope {
-public:
-    LoadScope(bool& flag, ds::Table& table) : flag_(flag), table_(table) {
-        flag_ = true;
-        table_.disableControls();
-    }
-    ~LoadScope() {
-        flag_ = false;
-        table_.enableControls();
-    }
-    LoadScope(const LoadScope&) = delete;
-    LoadScope& operator=(const LoadScope&) = delete;
-
-private:
-    bool& flag_;
-    ds::Table& table_;
-};
-
-template <class Fn> void ForEachMetricField(ds::Table& table, const Fn& fn) {
-    for (int i = 0; i < table.fieldCount(); ++i) {
-        ds::Field& f = table.field(i);
-        if (f.type() == ds::FieldType::Nested)
-            ForEachMetricField(f.nestedTable(), fn);
-        else if (auto* metric = dynamic_cast<lang::TMetricField*>(&f))
-            fn(*metric);
-    }
-}
-
-} // namespace
-
 Tdm_mat::Tdm_mat()
-    : cds_invoer_zones(tables::DeclareInvoer(cds_invoer)),
+    : CalcModule("matinvoer.xml", "S_THIS_FILE_IS_NOT_A_BELT_F", "temperature zone"),
+      cds_invoer_zones(tables::DeclareInvoer(cds_invoer)),
       cds_load_zones(cds_invoer.fieldByName("load_table").nestedTable()) {
     tables::DeclareMat(cds_mat);
     tables::DeclareSprockets(cds_matserie_tandwiel);
@@ -54,37 +21,35 @@ Tdm_mat::Tdm_mat()
     tables::DeclareLubrication(cds_smering);
     tables::DeclareStartupFactors(cds_opstart);
     tables::DeclareWheelSpacing(cds_matafstand);
+    SetLayoutRows(cds_invoer_zones);
+    AddTable(cds_mat, "mat.xml");
+    AddTable(cds_matserie_tandwiel, "matserie_tandwiel.xml");
+    AddTable(cds_matserie_boring, "tandwiel.xml");
+    AddTable(cds_prod_materiaal, "product_materiaal.xml", true);
+    AddTable(cds_geleiding_materiaal, "geleiding_materiaal.xml", true, true);
+    AddTable(cds_support, "support.xml", true);
+    AddTable(cds_smering, "smering.xml", true);
+    AddTable(cds_wrijving, "wrijving.xml");
+    AddTable(cds_opstart, "opstartfactor.xml");
+    AddTable(cds_temp_corr, "temp_corr_factor.xml");
+    AddTable(cds_matafstand, "mat_wielafstand.xml");
+    AddTable(cds_mat_snelheid, "mat_snelheid.xml");
+    DeclareLookups();
     AttachLookupTexts();
     DeclareInvoerRules();
     DeclareZoneRules();
-    TaalObserver.OnTaalChange = [this](lang::TTaalObserver& sender, lang::ITaalSubject& subject) {
-        TaalObserverTaalChange(sender, subject);
-    };
 }
 
-Tdm_mat::~Tdm_mat() {
-    // The fields and the observer leave the service with their own destruction; the rules
-    // must not run while the tables go.
-    cds_invoer.calculationHook = nullptr;
-}
+Tdm_mat::~Tdm_mat() = default;
 
-lang::TMetricField& Tdm_mat::Metric(const std::string& name) const {
-    ds::Field& f = Invoer(name);
-    auto* metric = dynamic_cast<lang::TMetricField*>(&f);
-    if (!metric)
-        throw Error("Field '" + name + "' is not a quantity with a unit");
-    return *metric;
-}
-
-std::string Tdm_mat::Text(const std::string& key) const {
-    lang::TTaalComponent* service = TaalComponent();
-    // Without a service (a tool or a test running headless) the key itself is the best text.
-    return service ? lang::TaalText(*service, key) : key;
-}
-
-std::string Tdm_mat::UnitLabel(const std::string& code) const {
-    lang::TTaalComponent* service = TaalComponent();
-    return service ? lang::TaalUnitLabel(*service, code) : std::string();
+void Tdm_mat::DeclareLookups() {
+    AddLookup({"mattype", &cds_mat, "mattype", "mattype"});
+    AddLookup({"tandwiel_grootte", &cds_matserie_tandwiel, "tanden", "TandenDP"});
+    AddLookup({"asdiameter", &cds_matserie_boring, "boring", "boring"});
+    AddLookup({"p_mat_code", &cds_prod_materiaal, "mat_code", "materiaal"});
+    AddLookup({"g_mat_code", &cds_geleiding_materiaal, "mat_code", "materiaal"});
+    AddLookup({"geleidingsmateriaal", &cds_support, "Taalcode", "Support"});
+    AddLookup({"smering", &cds_smering, "smering", "smeer_oms"});
 }
 
 // ---- calculated texts of the lookup tables ----
@@ -114,55 +79,7 @@ void Tdm_mat::AttachLookupTexts() {
     };
 }
 
-// ---- properties ----
-
-void Tdm_mat::SetDataDirectory(const std::string& directory) {
-    dataDirectory_.set(directory);
-    OpenTables();
-}
-
-void Tdm_mat::SetTaalComponent(lang::TTaalComponent* service) {
-    if (service == TaalComponent())
-        return;
-    TaalObserver.SetTaalComponent(service);
-    ForEachMetricField(cds_invoer,
-                       [service](lang::TMetricField& f) { f.SetTaalComponent(service); });
-}
-
-// ---- tables ----
-
-void Tdm_mat::OpenTables() {
-    const std::string& dir = DataDirectory();
-    common::LoadTable(cds_mat, dir + "mat.xml");
-    common::LoadTable(cds_matserie_tandwiel, dir + "matserie_tandwiel.xml");
-    common::LoadTable(cds_matserie_boring, dir + "tandwiel.xml");
-    common::LoadTable(cds_prod_materiaal, dir + "product_materiaal.xml");
-    common::LoadTable(cds_geleiding_materiaal, dir + "geleiding_materiaal.xml");
-    cds_geleiding_materiaal.setFiltered(true);
-    common::LoadTable(cds_support, dir + "support.xml");
-    common::LoadTable(cds_smering, dir + "smering.xml");
-    common::LoadTable(cds_wrijving, dir + "wrijving.xml");
-    common::LoadTable(cds_opstart, dir + "opstartfactor.xml");
-    common::LoadTable(cds_temp_corr, dir + "temp_corr_factor.xml");
-    common::LoadTable(cds_matafstand, dir + "mat_wielafstand.xml");
-    common::LoadTable(cds_mat_snelheid, dir + "mat_snelheid.xml");
-    common::LoadTable(cds_invoer, dir + "matinvoer.xml");
-}
-
-void Tdm_mat::RefreshLookupTables() {
-    for (ds::Table* t :
-         {&cds_prod_materiaal, &cds_geleiding_materiaal, &cds_support, &cds_smering}) {
-        t->close();
-        t->open();
-    }
-    // Reopening goes to the first row; the record's choices must stay the rows in use.
-    PositionLookupRows();
-}
-
-void Tdm_mat::TaalObserverTaalChange(lang::TTaalObserver&, lang::ITaalSubject&) {
-    RefreshLookupTables();
-    UpdateDisplayLabels();
-}
+// ---- labels ----
 
 void Tdm_mat::UpdateDisplayLabels() {
     const auto withUnit = [this](const char* key, const char* unit) {
@@ -192,98 +109,25 @@ void Tdm_mat::UpdateDisplayLabels() {
 
 // ---- the project ----
 
-void Tdm_mat::ResetAll() {
-    pendingStop_.clear();
-    {
-        ChangeDepth depth(*this);
-        cds_invoer.disableControls();
-        struct Resume {
-            ds::Table& t;
-            ~Resume() { t.enableControls(); }
-        } resume{cds_invoer};
-        common::LoadTable(cds_invoer, DataDirectory() + "matinvoer.xml");
-        if (lang::TTaalComponent* service = TaalComponent())
-            lang::TaalNotify(*service);
-        ResetLoadSwitch();
-        cds_invoer.edit();
-        TempZonesChanged();
-        UpdateZoneReadOnly();
-    }
-    pendingStop_.clear();
+void Tdm_mat::AfterProjectRead() {
+    MattypeChanged();
+    const std::string sprocket = Invoer("tandwiel_grootte").asString();
+    if (!sprocket.empty() && cds_matserie_tandwiel.isActive())
+        cds_matserie_tandwiel.locate("tanden", {ds::Value(module::StrToInt(sprocket))});
+    TandwielGrootteChanged();
+    if (cds_matserie_boring.isActive() && !Invoer("asdiameter").isNull())
+        cds_matserie_boring.locate("boring", {ds::Value(Invoer("asdiameter").asString())});
+    ResetLoadSwitch();
 }
 
-void Tdm_mat::SaveProject(const std::string& fileName) {
-    if (!cds_invoer.isEditing())
-        cds_invoer.edit();
-    lang::TTaalComponent* service = TaalComponent();
-    Invoer("taal").setAsString(service ? service->Taal() : std::string());
-    Invoer("eenheid").setAsBoolean(!service || service->Eenheid() == lang::ehMetrisch);
-    // Writing the language and units runs the calculation again with unchanged input; its
-    // outcome was told when the input changed.
-    pendingStop_.clear();
-    cds_invoer.post();
-    cds_invoer.mergeChangeLog();
-    common::SaveTable(cds_invoer, fileName);
-    if (!cds_invoer.isEditing())
-        cds_invoer.edit();
+void Tdm_mat::AfterRecordReady() {
+    ResetLoadSwitch();
+    TempZonesChanged();
+    UpdateZoneReadOnly();
 }
 
-void Tdm_mat::LoadProject(const std::string& fileName) {
-    pendingStop_.clear();
-    {
-        // The rules run below must not report a stopped pass before the load is complete.
-        ChangeDepth depth(*this);
-        LoadScope scope(loading_, cds_invoer);
-        cds_invoer.close();
-        try {
-            common::ReadTableFile(cds_invoer, fileName);
-        } catch (const std::exception&) {
-            cds_invoer.close();
-            throw Error(Text("S_THIS_FILE_IS_NOT_A_BELT_F"));
-        }
-        if (lang::TTaalComponent* service = TaalComponent()) {
-            const std::string taal = Invoer("taal").asString();
-            if (!taal.empty())
-                service->SetTaal(taal);
-            service->SetEenheid(Invoer("eenheid").asBoolean() ? lang::ehMetrisch
-                                                              : lang::ehImperial);
-        }
-        MattypeChanged();
-        const std::string sprocket = Invoer("tandwiel_grootte").asString();
-        if (!sprocket.empty() && cds_matserie_tandwiel.isActive())
-            cds_matserie_tandwiel.locate("tanden", {ds::Value(detail::StrToInt(sprocket))});
-        TandwielGrootteChanged();
-        if (cds_matserie_boring.isActive() && !Invoer("asdiameter").isNull())
-            cds_matserie_boring.locate("boring", {ds::Value(Invoer("asdiameter").asString())});
-        PositionLookupRows();
-        ResetLoadSwitch();
-        cds_invoer.edit();
-        cds_invoerCalcFields();
-        TempZonesChanged();
-        UpdateZoneReadOnly();
-    }
-    RaisePendingStop();
-}
-
-void Tdm_mat::ClearZones() {
-    ds::Table& zones = cds_invoer_zones;
-    if (!zones.isActive())
-        return;
-    ds::Field& lengte = zones.fieldByName("lengte");
-    ds::Field& temp = zones.fieldByName("temp");
-    zones.first();
-    while (!zones.isEmpty()) {
-        zones.setReadOnly(false);
-        zones.edit();
-        lengte.clear();
-        temp.clear();
-        zones.post();
-        const int before = zones.recNo();
-        zones.next();
-        if (zones.recNo() == before)
-            break;
-    }
-    zones.first();
+std::vector<std::string> Tdm_mat::ClearedZoneFields() const {
+    return {"lengte", "temp"};
 }
 
 void Tdm_mat::ResetLoadSwitch() {

@@ -339,6 +339,10 @@ void Table::detach(TableObserver& observer) {
 void Table::notify(const std::function<void(TableObserver&)>& fn) {
     if (disableCount_ > 0)
         return;
+    if (holdCount_ > 0) {
+        heldRefresh_ = true;
+        return;
+    }
     // An observer may detach (itself or another) while being told.
     std::vector<TableObserver*> observers = observers_;
     for (TableObserver* o : observers)
@@ -347,11 +351,35 @@ void Table::notify(const std::function<void(TableObserver&)>& fn) {
 }
 
 void Table::notifyField(Field& field) {
+    if (holdCount_ > 0 && disableCount_ == 0) {
+        if (std::find(heldFields_.begin(), heldFields_.end(), &field) == heldFields_.end())
+            heldFields_.push_back(&field);
+        return;
+    }
     notify([this, &field](TableObserver& o) { o.fieldChanged(*this, field); });
 }
 
 void Table::notifyRefresh() {
     notify([this](TableObserver& o) { o.refreshed(*this); });
+}
+
+void Table::holdNotifications() {
+    ++holdCount_;
+}
+
+void Table::releaseNotifications() {
+    if (holdCount_ == 0 || --holdCount_ > 0)
+        return;
+    std::vector<Field*> fields;
+    fields.swap(heldFields_);
+    const bool refresh = heldRefresh_;
+    heldRefresh_ = false;
+    if (refresh) {
+        notifyRefresh();
+        return;
+    }
+    for (Field* field : fields)
+        notifyField(*field);
 }
 
 void Table::disableControls() {

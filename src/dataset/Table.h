@@ -208,6 +208,13 @@ public:
     void enableControls();
     //! True while notifications are suspended.
     bool controlsDisabled() const { return disableCount_ > 0; }
+    //! Holds notifications back instead of dropping them; nests. The outermost
+    //! releaseNotifications() sends what was held: one fieldChanged() per changed field of
+    //! the current row, in the order they first changed, or one refreshed() when anything
+    //! else happened meanwhile (rows, cursor, state).
+    void holdNotifications();
+    //! Ends one holdNotifications(); see there.
+    void releaseNotifications();
 
     // ---- editing ----
 
@@ -382,9 +389,24 @@ private:
     std::function<bool(Table&)> filterHandler_;
 
     int disableCount_ = 0;
+    int holdCount_ = 0;
+    bool heldRefresh_ = false;
+    std::vector<Field*> heldFields_;
     std::vector<TableObserver*> observers_;
     bool readOnly_ = false;
     std::string fileName_;
+};
+
+//! Holds a table's notifications back for a scope (see Table::holdNotifications).
+class NotificationHold {
+public:
+    explicit NotificationHold(Table& table) : table_(table) { table_.holdNotifications(); }
+    ~NotificationHold() { table_.releaseNotifications(); }
+    NotificationHold(const NotificationHold&) = delete;
+    NotificationHold& operator=(const NotificationHold&) = delete;
+
+private:
+    Table& table_;
 };
 
 //! Keeps one visible row active for reading while it lives (see Table::peekRow).

@@ -29,7 +29,7 @@ public:
 //! One reference table of a module and the file it is read from.
 struct TableSpec {
     ds::Table* table = nullptr;
-    std::string file;          //!< name in the data directory
+    std::string file;           //!< name in the data directory
     bool languageTexts = false; //!< holds texts of the language: reopened on a language change
     bool filtered = false;      //!< its filter is switched on once the rows are read
 };
@@ -145,6 +145,10 @@ public:
     //! The calculation pass; throws CalculationStopped when it cannot finish.
     virtual void Calculate() = 0;
 
+    //! The field that says why the layout blocks the calculation, cleared by every input
+    //! check ("" when the module has none).
+    virtual std::string InputWarningField() const { return {}; }
+
     //! True while the calculation hook runs.
     bool Calculating() const { return calculating_; }
     //! True while `LoadProject` runs.
@@ -196,6 +200,8 @@ protected:
     //! a stopped pass is told once, by the outermost change, after its rules ran. Call after
     //! the rules are attached.
     void WrapFieldRules(ds::Table& table, const std::vector<std::string>& except = {});
+    //! The same for one field.
+    void WrapFieldRules(ds::Field& field);
     //! Runs fn as one user-level change (nested changes inside it do not tell a stop).
     template <class Fn> void AsOneChange(const Fn& fn) {
         {

@@ -12,10 +12,10 @@ namespace zrn::module {
 //! text the list shows. One entry serves the input window's lookup box and the replay of a
 //! user's pick alike.
 struct LookupSpec {
-    std::string inputField;      //!< field of `cds_invoer` that stores the key
-    ds::Table* list = nullptr;   //!< the list table
-    std::string keyField;        //!< key field of the list table
-    std::string listField;       //!< the text the list shows
+    std::string inputField;    //!< field of `cds_invoer` that stores the key
+    ds::Table* list = nullptr; //!< the list table
+    std::string keyField;      //!< key field of the list table
+    std::string listField;     //!< the text the list shows
 };
 
 //! Moves the list to the row whose key equals key (a number key matches its text, "12"

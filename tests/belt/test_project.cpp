@@ -148,17 +148,28 @@ TEST_F(Project, SaveAndLoadRestoreInputsRowsResultsLanguageAndUnits) {
     }
 }
 
-TEST_F(Project, AFileThatIsNoBeltProjectIsRefused) {
+TEST_F(Project, AFileThatIsNoBeltProjectIsRefusedAndTheOpenProjectStays) {
     Tdm_mat& dm = OpenBase();
-    for (const std::string file :
-         {FixtureDataDir() + "mat.xml", FixtureDataDir() + "missing.MAT"}) {
+    dm.EnterText("project", "Kept");
+    const std::string before = dm.ProjectFingerprint();
+    const struct {
+        std::string file;
+        std::string message;
+    } cases[] = {
+        {FixtureDataDir() + "mat.xml", "This file is not a belt project file."},
+        {FixtureDataDir() + "missing.MAT",
+         "The file " + FixtureDataDir() + "missing.MAT cannot be opened or read."},
+    };
+    for (const auto& c : cases) {
         try {
-            dm.LoadProject(file);
-            ADD_FAILURE() << file;
+            dm.LoadProject(c.file);
+            ADD_FAILURE() << c.file;
         } catch (const Error& e) {
-            EXPECT_STREQ(e.what(), "This file is not a belt project file.") << file;
+            EXPECT_EQ(e.what(), c.message) << c.file;
         }
-        EXPECT_FALSE(dm.cds_invoer.isActive());
+        EXPECT_TRUE(dm.cds_invoer.isEditing()) << c.file;
+        EXPECT_EQ(dm.ProjectFingerprint(), before) << c.file;
+        EXPECT_EQ(dm.Invoer("project").asString(), "Kept");
         EXPECT_FALSE(dm.Loading());
         EXPECT_FALSE(dm.cds_invoer.controlsDisabled());
     }

@@ -7,3 +7,7 @@ root=$(cd "$2/../.." && pwd)
 python3 "$root/tools/taal/check_taal.py"
 python3 "$root/tools/data/check_belt_data.py"
 python3 "$root/tools/data/test_check_belt_data.py"
+python3 "$root/tools/data/check_chain_data.py"
+python3 "$root/tools/data/test_check_chain_data.py"
+python3 "$root/tools/data/check_flexbelt_data.py"
+python3 "$root/tools/data/test_check_flexbelt_data.py"

@@ -1,6 +1,7 @@
 #include "UiTestSupport.h"
 
 #include "belt/d_mat.h"
+#include "module/CalcModule.h"
 #include "lang/TaalComponent.h"
 #include "rtl/Paths.h"
 #include "ui/app/ImageList.h"
@@ -59,7 +60,7 @@ public:
             edit->setDataField(field);
         }
         // The belt module saves only a complete project: this form starts with one.
-        FrameModule& dm = Module();
+        module::CalcModule& dm = Module();
         dm.PickLookup("mattype", "ZRN 250 FT PP");
         dm.EnterText("lengte", "10");
         dm.EnterText("breedte", "500");

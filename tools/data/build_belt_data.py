@@ -14,30 +14,15 @@ import math
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from datapacket import (B, I, I4_MAX, N, R, S, default_data_dir, pitch_diameter,  # noqa: E402
+                        write_tables)
+
 # ---------------------------------------------------------------------------------------
 # Field layouts: (name, type, width, required). type is the packet type: "string", "r8",
 # "i4", "boolean", or ("nested", [inner fields]). The order is the order of the record.
 # ---------------------------------------------------------------------------------------
-
-
-def S(name, width, required=False):
-    return (name, "string", width, required)
-
-
-def R(name, required=False):
-    return (name, "r8", 0, required)
-
-
-def I(name, required=False):
-    return (name, "i4", 0, required)
-
-
-def B(name, required=False):
-    return (name, "boolean", 0, required)
-
-
-def N(name, fields):
-    return (name, ("nested", fields), 0, False)
 
 
 PRODUCT_MATERIAAL_FIELDS = [S("mat_code", 50), S("mat_wrijvings_code", 50)]
@@ -220,6 +205,10 @@ GELEIDING_MATERIAAL = [
     # Hardened steel: return ways, and the KM4625's own curve guide.
     ("S_STEEL", "W_STAAL", True, False, True, False, False, True, False, True),
     ("S_OTHER", "W_ANDERS", True, True, True, True, True, True, True, False),
+    # A low-friction curve material for chains that runs dry only (the chain warns when it
+    # is lubricated), and the KM4625 chain's own curve guide.
+    ("S_ZRN6800", "W_ZRN6800", False, False, False, False, False, False, True, False),
+    ("S_KM4625_GUIDE", "W_STAAL", False, False, False, False, False, False, False, True),
 ]
 
 # Return-way supports. Return rollers get a friction code of their own: an empty code
@@ -241,24 +230,28 @@ SUPPORT = [
 # on it. Rollers roll: their equivalent coefficient does not depend on lubrication.
 # ---------------------------------------------------------------------------------------
 
-FRICTION_CLASSES = ["PP", "PE", "POM", "PA"]
+# The belt classes PP, PE, POM and PA serve the chains and flexbelts of those materials too;
+# LF is low-friction acetal (chains and flexbelts), RVS and STAAL are stainless and carbon
+# steel chains. Steel on steel runs dry at a high coefficient, but it runs.
+FRICTION_CLASSES = ["PP", "PE", "POM", "PA", "LF", "RVS", "STAAL"]
 FRICTION_DRY = {
-    #             PP    PE    POM   PA
-    "W_PET": (0.20, 0.18, 0.16, 0.20),
-    "W_KRAT": (0.25, 0.30, 0.20, 0.25),
-    "W_GLAS": (0.18, 0.16, 0.15, 0.18),
-    "W_BLIK": (0.30, 0.22, 0.20, 0.25),
-    "W_METAAL": (0.32, 0.25, 0.22, 0.28),
-    "W_PLASTIC": (0.25, 0.28, 0.20, 0.25),
-    "W_KARTON": (0.35, 0.30, 0.28, 0.32),
-    "W_UHMW": (0.15, 0.30, 0.15, 0.18),
-    "W_HDPE": (0.18, 0.32, 0.17, 0.20),
-    "W_PA": (0.20, 0.25, 0.18, 1.0),
-    "W_POM": (0.18, 0.22, 1.0, 0.20),
-    "W_RVS": (0.26, 0.18, 0.20, 0.25),
-    "W_STAAL": (0.28, 0.20, 0.22, 0.27),
-    "W_ROL": (0.05, 0.05, 0.05, 0.05),
-    "W_ANDERS": (1.0, 1.0, 1.0, 1.0),
+    #             PP    PE    POM   PA    LF    RVS   STAAL
+    "W_PET": (0.20, 0.18, 0.16, 0.20, 0.13, 0.25, 0.28),
+    "W_KRAT": (0.25, 0.30, 0.20, 0.25, 0.17, 0.30, 0.32),
+    "W_GLAS": (0.18, 0.16, 0.15, 0.18, 0.12, 0.25, 0.28),
+    "W_BLIK": (0.30, 0.22, 0.20, 0.25, 0.16, 0.30, 0.33),
+    "W_METAAL": (0.32, 0.25, 0.22, 0.28, 0.18, 0.35, 0.38),
+    "W_PLASTIC": (0.25, 0.28, 0.20, 0.25, 0.17, 0.25, 0.28),
+    "W_KARTON": (0.35, 0.30, 0.28, 0.32, 0.24, 0.35, 0.38),
+    "W_UHMW": (0.15, 0.30, 0.15, 0.18, 0.12, 0.20, 0.22),
+    "W_HDPE": (0.18, 0.32, 0.17, 0.20, 0.14, 0.22, 0.24),
+    "W_PA": (0.20, 0.25, 0.18, 1.0, 0.15, 0.25, 0.27),
+    "W_POM": (0.18, 0.22, 1.0, 0.20, 1.0, 0.22, 0.24),
+    "W_RVS": (0.26, 0.18, 0.20, 0.25, 0.17, 0.35, 0.38),
+    "W_STAAL": (0.28, 0.20, 0.22, 0.27, 0.18, 0.38, 0.40),
+    "W_ROL": (0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05),
+    "W_ANDERS": (1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0),
+    "W_ZRN6800": (0.12, 0.25, 0.10, 0.14, 0.08, 0.15, 0.17),
 }
 LUBRICATION_FACTOR = {"D": 1.0, "W": 0.8, "Z": 0.6}
 UNCHANGED_BY_LUBRICATION = {"W_ROL"}
@@ -347,11 +340,6 @@ BELTS = [
 ]
 
 
-def pitch_diameter(pitch, teeth):
-    """Pitch circle of a sprocket: each tooth spans one belt pitch as a chord."""
-    return round(pitch / math.sin(math.pi / teeth), 1)
-
-
 # ---------------------------------------------------------------------------------------
 # Shaft bores. Round bores carry one key (DIN 6885 proportions): SH is the key height, SD
 # the keyway depth in the shaft, so SH - SD is the height the key bears on in the hub. A
@@ -421,7 +409,6 @@ WHEEL_SPACING = {
 
 # Start-up factor by belt speed in m/min: (from inclusive, to exclusive, factor). The top
 # band is open-ended: it runs to the largest whole number the field holds.
-I4_MAX = 2**31 - 1
 OPSTART = [(0, 10, 1.0), (10, 20, 1.1), (20, 30, 1.2), (30, 40, 1.3), (40, 50, 1.4),
            (50, 60, 1.5), (60, I4_MAX, 1.6)]
 
@@ -529,109 +516,11 @@ def tables():
     ]
 
 
-# ---------------------------------------------------------------------------------------
-# XML data packet writer
-# ---------------------------------------------------------------------------------------
-
-CHAR_REFS = {"<": "&lt;", ">": "&gt;", '"': "&quot;", "&": "&amp;", "'": "&apos;",
-             "\r": "&#013;", "\n": "&#010;", "\t": "&#009;", "\\": "&#092;"}
-
-
-def escape(text):
-    return "".join(CHAR_REFS.get(c, c) for c in text)
-
-
-def format_value(ftype, value):
-    if ftype == "boolean":
-        if not isinstance(value, bool):
-            raise TypeError(f"not a yes/no value: {value!r}")
-        return "TRUE" if value else "FALSE"
-    if ftype == "i4":
-        if isinstance(value, bool) or not isinstance(value, int):
-            raise TypeError(f"not a whole number: {value!r}")
-        if not -2**31 <= value < 2**31:
-            raise ValueError(f"whole number out of range: {value}")
-        return str(value)
-    if ftype == "r8":
-        x = float(value)
-        if not math.isfinite(x):
-            raise ValueError(f"not a finite number: {value!r}")
-        # Shortest text that reads back as the same number, always with "."
-        return str(int(x)) if x.is_integer() and abs(x) < 1e15 else repr(x)
-    return escape(str(value))
-
-
-def write_fields(out, fields, indent):
-    pad = " " * indent
-    out.append(f"{pad}<FIELDS>")
-    for name, ftype, width, required in fields:
-        nested = isinstance(ftype, tuple)
-        attrs = f'attrname="{escape(name)}" fieldtype="{"nested" if nested else ftype}"'
-        if ftype == "string":
-            attrs += f' WIDTH="{width}"'
-        if required:
-            attrs += ' required="true"'
-        if nested:
-            out.append(f"{pad}  <FIELD {attrs}>")
-            write_fields(out, ftype[1], indent + 4)
-            out.append(f"{pad}    <PARAMS/>")
-            out.append(f"{pad}  </FIELD>")
-        else:
-            out.append(f"{pad}  <FIELD {attrs}/>")
-    out.append(f"{pad}</FIELDS>")
-
-
-def write_rows(out, fields, rows, indent, where):
-    pad = " " * indent
-    names = {f[0] for f in fields}
-    for row in rows:
-        unknown = set(row) - names
-        if unknown:
-            raise KeyError(f"{where}: values for undeclared fields {sorted(unknown)}")
-        attrs, nested = "", []
-        for name, ftype, width, _ in fields:
-            value = row.get(name)
-            if isinstance(ftype, tuple):
-                nested.append((name, ftype[1], value or []))
-                continue
-            if value is None:
-                continue
-            text = format_value(ftype, value)
-            if ftype == "string" and len(str(value)) > width:
-                raise ValueError(f"{where}: {name} '{value}' is wider than {width}")
-            attrs += f' {name}="{text}"'
-        if not nested:
-            out.append(f"{pad}<ROW{attrs}/>")
-            continue
-        out.append(f"{pad}<ROW{attrs}>")
-        for name, inner, inner_rows in nested:
-            out.append(f"{pad}  <{name}>")
-            write_rows(out, inner, inner_rows, indent + 4, f"{where}/{name}")
-            out.append(f"{pad}  </{name}>")
-        out.append(f"{pad}</ROW>")
-
-
-def packet(fields, rows, where):
-    out = ['<?xml version="1.0" standalone="yes"?>', '<DATAPACKET Version="2.0">',
-           "  <METADATA>"]
-    write_fields(out, fields, 4)
-    out += ["    <PARAMS/>", "  </METADATA>", "  <ROWDATA>"]
-    write_rows(out, fields, rows, 4, where)
-    out += ["  </ROWDATA>", "</DATAPACKET>"]
-    return "\n".join(out) + "\n"
-
-
 def main(argv):
-    here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=os.path.join(here, "..", "..", "data"))
+    parser.add_argument("--out", default=default_data_dir())
     args = parser.parse_args(argv)
-    os.makedirs(args.out, exist_ok=True)
-    for file_name, fields, rows in tables():
-        text = packet(fields, rows, file_name)
-        with open(os.path.join(args.out, file_name), "w", encoding="utf-8", newline="\n") as f:
-            f.write(text)
-        print(f"{file_name}: {len(rows)} rows")
+    write_tables(args.out, tables())
     return 0
 
 

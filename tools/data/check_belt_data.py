@@ -14,12 +14,11 @@ import math
 import os
 import re
 import sys
-import xml.etree.ElementTree as ET
 
-HEADER = '<?xml version="1.0" standalone="yes"?>'
-CHAR_REFS = ("&lt;", "&gt;", "&quot;", "&amp;", "&apos;", "&#013;", "&#010;", "&#009;",
-             "&#092;")
-I4_MAX = 2**31 - 1
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from datapacket import (I4_MAX, Problems, contiguous, default_data_dir,  # noqa: E402
+                        load_tables, report, run_rules)
 
 # Declared layouts: "name:type" with type s<width>, r8, i4, bool, and "!" for required;
 # a nested field is "name:nested(...)".
@@ -69,217 +68,9 @@ TEMPLATE_DEFAULTS = {"bezettingsgraad": 100, "product_leading": True, "stuw": 10
                      "hoogteverschil": 0.0, "aandrijving_centraal": False, "temp_zones": 1}
 
 
-class Field:
-    def __init__(self, name, ftype, width=0, required=False, fields=None):
-        self.name, self.type, self.width = name, ftype, width
-        self.required, self.fields = required, fields or []
-
-    def describe(self):
-        t = f"s{self.width}" if self.type == "string" else self.type
-        if self.type == "nested":
-            t = "nested(" + " ".join(f.describe() for f in self.fields) + ")"
-        return f"{self.name}:{t}{'!' if self.required else ''}"
-
-
-def parse_layout(text):
-    """Fields of a layout text (see LAYOUTS)."""
-    tokens = re.findall(r"[^\s()]+\(|\)|[^\s()]+", text)
-    pos = 0
-
-    def fields():
-        nonlocal pos
-        out = []
-        while pos < len(tokens) and tokens[pos] != ")":
-            tok = tokens[pos]
-            pos += 1
-            name, _, t = tok.partition(":")
-            if t == "nested(":
-                inner = fields()
-                pos += 1  # ")"
-                out.append(Field(name, "nested", fields=inner))
-                continue
-            required = t.endswith("!")
-            t = t.rstrip("!")
-            ftype = {"r8": "r8", "i4": "i4", "bool": "boolean"}.get(t, "string")
-            out.append(Field(name, ftype, int(t[1:]) if ftype == "string" else 0, required))
-        return out
-
-    return fields()
-
-
-class Problems(list):
-    def add(self, where, message):
-        self.append(f"{where}: {message}")
-
-
-# ---------------------------------------------------------------------------------------
-# Packet form
-# ---------------------------------------------------------------------------------------
-
-
-def read_fields(node, where, problems):
-    out = []
-    for f in node.findall("FIELD"):
-        name, ftype = f.get("attrname"), f.get("fieldtype")
-        if not name or not ftype:
-            problems.add(where, "a FIELD lacks attrname or fieldtype")
-            continue
-        if ftype not in ("string", "r8", "i4", "boolean", "nested"):
-            problems.add(where, f"field {name} has an unexpected fieldtype {ftype}")
-        width = 0
-        if ftype == "string":
-            if not (f.get("WIDTH") or "").isdigit():
-                problems.add(where, f"text field {name} has no WIDTH")
-            else:
-                width = int(f.get("WIDTH"))
-        required = f.get("required") == "true"
-        if f.get("required") not in (None, "true"):
-            problems.add(where, f"field {name} has required=\"{f.get('required')}\"")
-        inner = []
-        if ftype == "nested":
-            sub = f.find("FIELDS")
-            if sub is None:
-                problems.add(where, f"nested field {name} has no FIELDS")
-            else:
-                inner = read_fields(sub, f"{where}/{name}", problems)
-        out.append(Field(name, ftype, width, required, inner))
-    return out
-
-
-def parse_value(field, text, where, problems):
-    try:
-        if field.type == "i4":
-            if not re.fullmatch(r"-?\d+", text):
-                raise ValueError
-            v = int(text)
-            if not -2**31 <= v <= I4_MAX:
-                raise ValueError
-            return v
-        if field.type == "r8":
-            if not re.fullmatch(r"-?\d+(\.\d+)?([eE][-+]?\d+)?", text):
-                raise ValueError
-            v = float(text)
-            if not math.isfinite(v):
-                raise ValueError
-            return v
-        if field.type == "boolean":
-            if text not in ("TRUE", "FALSE"):
-                raise ValueError
-            return text == "TRUE"
-    except ValueError:
-        problems.add(where, f"{field.name}=\"{text}\" is not a valid {field.type} value")
-        return None
-    if len(text) > field.width:
-        problems.add(where, f"{field.name} \"{text}\" is wider than {field.width}")
-    return text
-
-
-def read_rows(parent, fields, where, problems, enforce_required=True):
-    by_name = {f.name: f for f in fields}
-    rows = []
-    for n, el in enumerate(parent.findall("ROW"), 1):
-        here = f"{where} row {n}"
-        row = {}
-        for name, text in el.attrib.items():
-            f = by_name.get(name)
-            if f is None or f.type == "nested":
-                problems.add(here, f"value for undeclared field {name}")
-                continue
-            row[name] = parse_value(f, text, here, problems)
-        for f in fields:
-            if f.type == "nested":
-                child = el.find(f.name)
-                row[f.name] = read_rows(child, f.fields, f"{here}/{f.name}", problems,
-                                        enforce_required) if child is not None else []
-            elif f.required and enforce_required and row.get(f.name) is None:
-                problems.add(here, f"required field {f.name} has no value")
-        for child in el:
-            if child.tag not in by_name:
-                problems.add(here, f"unexpected element <{child.tag}>")
-        for f in fields:
-            row.setdefault(f.name, None)
-        rows.append(row)
-    return rows
-
-
-def check_raw_text(raw, where, problems):
-    """Values must use the character references, never the raw characters."""
-    lines = raw.split("\n")
-    if lines[0] != HEADER:
-        problems.add(where, f"first line is not {HEADER}")
-    for value in re.findall(r'="([^"]*)"', raw):
-        if any(c in value for c in "<>'\\\t\r\n"):
-            problems.add(where, f"value \"{value}\" holds a character it must write as a "
-                         "character reference")
-        for amp in re.finditer("&", value):
-            if not any(value.startswith(ref, amp.start()) for ref in CHAR_REFS):
-                problems.add(where, f"value \"{value}\" holds an unknown reference")
-
-
-def load_packet(path, problems):
-    """(fields, rows) of a packet file, or None when it cannot be read as one."""
-    where = os.path.basename(path)
-    try:
-        with open(path, encoding="utf-8", newline="") as f:
-            raw = f.read()
-    except OSError as e:
-        problems.add(where, f"cannot be read: {e.strerror}")
-        return None
-    check_raw_text(raw, where, problems)
-    try:
-        root = ET.fromstring(raw.encode("utf-8"))
-    except ET.ParseError as e:
-        problems.add(where, f"is not well-formed XML: {e}")
-        return None
-    if root.tag != "DATAPACKET" or root.get("Version") != "2.0":
-        problems.add(where, "root is not DATAPACKET Version=\"2.0\"")
-        return None
-    children = [c.tag for c in root]
-    if children != ["METADATA", "ROWDATA"]:
-        problems.add(where, f"DATAPACKET holds {children}, not METADATA then ROWDATA")
-        return None
-    meta = [c.tag for c in root.find("METADATA")]
-    if meta != ["FIELDS", "PARAMS"]:
-        problems.add(where, f"METADATA holds {meta}, not FIELDS then PARAMS")
-        return None
-    fields = read_fields(root.find("METADATA/FIELDS"), where, problems)
-    # An input template is an empty project: its required inputs are not filled in yet.
-    rows = read_rows(root.find("ROWDATA"), fields, where, problems,
-                     enforce_required=where != "matinvoer.xml")
-    return fields, rows
-
-
-def check_layout(name, fields, problems):
-    expected = LAYOUTS[name]
-    if expected is None:
-        return
-    want = [f.describe() for f in parse_layout(expected)]
-    have = [f.describe() for f in fields]
-    if want != have:
-        missing = [w for w in want if w not in have]
-        extra = [h for h in have if h not in want]
-        problems.add(name, "declared fields differ from the program's: "
-                     f"missing or changed {missing}, unexpected {extra}"
-                     if missing or extra else "declared fields are out of order")
-
-
 # ---------------------------------------------------------------------------------------
 # Completeness
 # ---------------------------------------------------------------------------------------
-
-
-def contiguous(bands, where, problems, lo_name, hi_name):
-    """Bands sorted by their start, each ending where the next begins."""
-    bands = sorted(bands, key=lambda r: r[lo_name])
-    for a, b in zip(bands, bands[1:]):
-        if a[hi_name] != b[lo_name]:
-            gap = "gap" if a[hi_name] < b[lo_name] else "overlap"
-            problems.add(where, f"{gap} between {a[lo_name]}..{a[hi_name]} and "
-                         f"{b[lo_name]}..{b[hi_name]}")
-    for r in bands:
-        if not r[lo_name] < r[hi_name]:
-            problems.add(where, f"band {r[lo_name]}..{r[hi_name]} is empty")
-    return bands
 
 
 def check_friction(t, problems):
@@ -516,44 +307,25 @@ def check_template(t, problems):
 
 def check(data_dir):
     problems = Problems()
-    t = {}
-    for name in LAYOUTS:
-        got = load_packet(os.path.join(data_dir, name), problems)
-        if got is None:
-            continue
-        fields, rows = got
-        check_layout(name, fields, problems)
-        t[name], t[name + "#fields"] = rows, fields
-    if len(t) != 2 * len(LAYOUTS):
+    t = load_tables(data_dir, LAYOUTS, problems, templates={"matinvoer.xml"})
+    if t is None:
         return problems  # the rules below need every file
     pitch = {}
-    for rule in (check_friction, check_materials, check_belts, check_sprockets,
-                 check_temperatures, check_speeds, check_wheel_spacing, check_template):
-        try:
-            if rule is check_sprockets:
-                rule(t, pitch, problems)
-            elif rule is check_belts:
-                pitch = rule(t, problems)
-            else:
-                rule(t, problems)
-        except (KeyError, TypeError) as e:
-            # A value the form check already reported as missing or wrong.
-            problems.add(rule.__name__, f"stopped at a missing or wrong value ({e!r})")
+
+    def belts(t, problems):
+        pitch.update(check_belts(t, problems))
+
+    def sprockets(t, problems):
+        check_sprockets(t, pitch, problems)
+
+    run_rules(t, (check_friction, check_materials, belts, sprockets, check_temperatures,
+                  check_speeds, check_wheel_spacing, check_template), problems)
     return problems
 
 
 def main(argv):
-    here = os.path.dirname(os.path.abspath(__file__))
-    data_dir = argv[0] if argv else os.path.join(here, "..", "..", "data")
-    problems = check(data_dir)
-    for p in problems:
-        print(p)
-    if problems:
-        print(f"{len(problems)} problem(s) in {os.path.normpath(data_dir)}")
-        return 1
-    print(f"{len(LAYOUTS)} files in {os.path.normpath(data_dir)}: form, layouts and "
-          "completeness are in order")
-    return 0
+    data_dir = argv[0] if argv else default_data_dir()
+    return report(check(data_dir), data_dir, len(LAYOUTS), "files")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,6 @@
 #include "ui/module/ModuleInputWindow.h"
 
-#include "belt/d_mat.h"
+#include "module/CalcModule.h"
 #include "lang/TaalComponent.h"
 #include "rtl/Paths.h"
 #include "ui/app/ImageList.h"
@@ -31,8 +31,8 @@ namespace zrn::ui {
 
 // ---- creation ----
 
-ModuleInputWindow::ModuleInputWindow(std::unique_ptr<FrameModule> module, ModuleInputSpec spec,
-                                     QWidget* parent)
+ModuleInputWindow::ModuleInputWindow(std::unique_ptr<module::CalcModule> module,
+                                     ModuleInputSpec spec, QWidget* parent)
     : QMainWindow(parent), spec_(std::move(spec)), module_(std::move(module)) {
     setObjectName(QString::fromLatin1(spec_.objectName));
     setWindowTitle(spec_.defaultCaption);
@@ -193,14 +193,20 @@ bool ModuleInputWindow::LoadProjectFile(const QString& fileName) {
     if (!CommitFocusedControl())
         return false;
     const std::string file = fileName.toStdString();
-    // A file that is not a project of the module is refused before the record is touched,
-    // so the project on the screen stays as it was.
-    if (!guarded(this, [&] { CheckProjectFile(*module_, file); }))
-        return false;
-    guarded(this, [&] { module_->LoadProject(file); });
-    // A project that loads but stops its calculation is loaded all the same; the message
-    // has said why its results are not complete.
-    if (!module_->cds_invoer.isActive())
+    // A file that cannot be loaded leaves the project on the screen as it was. A project that
+    // loads but stops its calculation is loaded all the same; the message has said why its
+    // results are not complete.
+    bool loaded = false;
+    guarded(this, [&] {
+        try {
+            module_->LoadProject(file);
+        } catch (const module::CalculationStopped&) {
+            loaded = true;
+            throw;
+        }
+        loaded = true;
+    });
+    if (!loaded)
         return false;
     projectFile_ = fileName;
     if (lang::TTaalComponent* service = TaalComponent())
@@ -321,11 +327,11 @@ void ModuleInputWindow::PlaceResultsWindow() {
 // ---- closing ----
 
 void ModuleInputWindow::TakeFingerprint() {
-    fingerprint_ = ProjectFingerprintOf(*module_);
+    fingerprint_ = module_->ProjectFingerprint();
 }
 
 bool ModuleInputWindow::ProjectChanged() const {
-    return ProjectFingerprintOf(*module_) != fingerprint_;
+    return module_->ProjectFingerprint() != fingerprint_;
 }
 
 bool ModuleInputWindow::MaySaveBeforeClose() {

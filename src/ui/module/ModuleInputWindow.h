@@ -2,7 +2,6 @@
 
 #include "lang/TaalObserver.h"
 #include "ui/app/ModuleWindow.h"
-#include "ui/module/FrameModule.h"
 
 #include <QMainWindow>
 #include <QMessageBox>
@@ -18,6 +17,10 @@ class QCloseEvent;
 class QMenu;
 class QShowEvent;
 class QToolBar;
+
+namespace zrn::module {
+class CalcModule;
+}
 
 namespace zrn::ui {
 
@@ -67,7 +70,7 @@ public:
     // ---- the module and the results window ----
 
     //! The window's module.
-    FrameModule& Module() const { return *module_; }
+    module::CalcModule& Module() const { return *module_; }
     //! The results window, created and wired on first use.
     ModuleResultsWindow& ResultsWindow();
     //! The results window if it exists, else null.
@@ -133,7 +136,7 @@ protected:
     //! "data" beside the program (a directory that cannot be read is shown in a message box;
     //! the window then shows an empty form). The module's constructor then builds its form
     //! and ends with FinishForm.
-    ModuleInputWindow(std::unique_ptr<FrameModule> module, ModuleInputSpec spec,
+    ModuleInputWindow(std::unique_ptr<module::CalcModule> module, ModuleInputSpec spec,
                       QWidget* parent = nullptr);
 
     //! Makes client the window's form, collects its language labels and takes the project
@@ -163,7 +166,7 @@ private:
     void AfterProjectReplaced();
 
     ModuleInputSpec spec_;
-    std::unique_ptr<FrameModule> module_;
+    std::unique_ptr<module::CalcModule> module_;
     QPointer<ModuleResultsWindow> results_;
     const ImageList* images_ = nullptr;
     std::string projectDirectory_;

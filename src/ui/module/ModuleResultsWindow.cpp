@@ -1,6 +1,6 @@
 #include "ui/module/ModuleResultsWindow.h"
 
-#include "belt/d_mat.h"
+#include "module/CalcModule.h"
 #include "lang/TaalComponent.h"
 #include "ui/app/ImageList.h"
 #include "ui/common/ErrorDisplay.h"
@@ -136,7 +136,7 @@ TDBText* ModuleResultsWindow::ValueOf(const std::string& fieldName) const {
 
 // ---- wiring ----
 
-void ModuleResultsWindow::SetDataModule(FrameModule* module) {
+void ModuleResultsWindow::SetDataModule(module::CalcModule* module) {
     module_ = module;
     reports_->SetDataModule(module);
     ds::Table* invoer = module ? &module->cds_invoer : nullptr;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "lang/TaalObserver.h"
-#include "ui/module/FrameModule.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -14,6 +13,10 @@
 class QCloseEvent;
 class QMenu;
 class QToolBar;
+
+namespace zrn::module {
+class CalcModule;
+}
 
 namespace zrn::ui {
 
@@ -47,9 +50,9 @@ public:
 
     //! Shows the record of a module (the value labels and whatever the module binds in
     //! ModuleChanged) and lets the service relabel.
-    void SetDataModule(FrameModule* module);
+    void SetDataModule(module::CalcModule* module);
     //! The module shown, or null.
-    FrameModule* Module() const { return module_; }
+    module::CalcModule* Module() const { return module_; }
     //! Binds the window's labels and actions to the language service.
     void SetTaalComponent(lang::TTaalComponent* service);
     //! The language service in use, or null.
@@ -113,7 +116,7 @@ private:
     void TaalObserverTaalChange(lang::ITaalSubject& subject);
 
     ModuleResultsSpec spec_;
-    FrameModule* module_ = nullptr;
+    module::CalcModule* module_ = nullptr;
     std::unique_ptr<ReportCommands> reports_;
     QPointer<Tfrm_flex_report> host_;
     const ImageList* images_ = nullptr;

@@ -1,7 +1,7 @@
 #include "ui/module/ReportCommands.h"
 
-#include "belt/MatRapportFile.h"
-#include "belt/d_mat.h"
+#include "module/CalcModule.h"
+#include "module/ReportFile.h"
 #include "rtl/Error.h"
 #include "ui/common/Clipboard.h"
 #include "ui/common/FileDialogs.h"
@@ -28,7 +28,7 @@ QString ReportDirectory() {
 ReportCommands::ReportCommands(QWidget& window, std::function<Tfrm_flex_report&()> host)
     : window_(window), host_(std::move(host)) {}
 
-FrameModule& ReportCommands::Module() {
+module::CalcModule& ReportCommands::Module() {
     if (!module_)
         throw Error("No calculation to report");
     return *module_;
@@ -62,7 +62,7 @@ void ReportCommands::SaveTextReport() {
     if (chosen.isEmpty())
         return;
     textFile_ = chosen;
-    belt::SaveTextReport(Module(), chosen.toStdString());
+    module::SaveTextReport(Module(), chosen.toStdString());
 }
 
 void ReportCommands::PrintTextReport(const QString& title) {
@@ -87,7 +87,7 @@ void ReportCommands::PrintTextReportToPdf(const QString& title) {
 
 void ReportCommands::AddToTextReport() {
     if (AskOnce(textFile_))
-        belt::AppendTextReport(Module(), textFile_.toStdString());
+        module::AppendTextReport(Module(), textFile_.toStdString());
 }
 
 void ReportCommands::MakeColumnarReport() {
@@ -95,12 +95,12 @@ void ReportCommands::MakeColumnarReport() {
     if (chosen.isEmpty())
         return;
     columnarFile_ = chosen;
-    belt::MakeColumnarReport(Module(), chosen.toStdString());
+    module::MakeColumnarReport(Module(), chosen.toStdString());
 }
 
 void ReportCommands::AddToColumnarReport() {
     if (AskOnce(columnarFile_))
-        belt::AppendColumnarReport(Module(), columnarFile_.toStdString());
+        module::AppendColumnarReport(Module(), columnarFile_.toStdString());
 }
 
 } // namespace zrn::ui

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "ui/module/FrameModule.h"
-
 #include <QString>
 
 #include <functional>
 
 class QWidget;
+
+namespace zrn::module {
+class CalcModule;
+}
 
 namespace zrn::ui {
 
@@ -27,7 +29,7 @@ public:
     ReportCommands(QWidget& window, std::function<Tfrm_flex_report&()> host);
 
     //! Sets the module reported on.
-    void SetDataModule(FrameModule* module) { module_ = module; }
+    void SetDataModule(module::CalcModule* module) { module_ = module; }
 
     //! Copy text report: the report as rich text on the clipboard.
     void CopyTextReport();
@@ -54,11 +56,11 @@ public:
 private:
     QString AskReportFile(const QString& current);
     bool AskOnce(QString& file);
-    FrameModule& Module();
+    module::CalcModule& Module();
 
     QWidget& window_;
     std::function<Tfrm_flex_report&()> host_;
-    FrameModule* module_ = nullptr;
+    module::CalcModule* module_ = nullptr;
     QString textFile_;
     QString columnarFile_;
 };

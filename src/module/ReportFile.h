@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace zrn::belt {
+namespace zrn::module {
 
-class Tdm_mat;
+class CalcModule;
 
 // The report file commands of the results window without their dialogs: a report file is a
 // Rich Text Format document holding the report lines (common/RtfDocument.h), always written
@@ -26,13 +26,13 @@ void AppendToReportFile(const std::string& fileName,
                         const std::function<std::string(bool emptyFile)>& build);
 
 //! Save text report: the module's text report replaces the file's content.
-void SaveTextReport(Tdm_mat& module, const std::string& fileName);
+void SaveTextReport(CalcModule& module, const std::string& fileName);
 //! Add to text report: the module's text report is appended to the file.
-void AppendTextReport(Tdm_mat& module, const std::string& fileName);
+void AppendTextReport(CalcModule& module, const std::string& fileName);
 //! Make columnar report: the header and the module's columnar line replace the file's content.
-void MakeColumnarReport(Tdm_mat& module, const std::string& fileName);
+void MakeColumnarReport(CalcModule& module, const std::string& fileName);
 //! Add to columnar report: the module's columnar line is appended, after the header when the
 //! file is new or empty.
-void AppendColumnarReport(Tdm_mat& module, const std::string& fileName);
+void AppendColumnarReport(CalcModule& module, const std::string& fileName);
 
-} // namespace zrn::belt
+} // namespace zrn::module

@@ -1,6 +1,7 @@
 // The report file commands without their dialogs: save, make, and the two append rules.
 
-#include "belt/MatRapportFile.h"
+#include "module/ReportFile.h"
+
 #include "belt/d_mat.h"
 #include "common/Algemeen.h"
 #include "common/RtfDocument.h"
@@ -14,7 +15,7 @@
 #include <iterator>
 #include <string>
 
-namespace zrn::belt {
+namespace zrn::module {
 namespace {
 
 namespace fs = std::filesystem;
@@ -65,7 +66,7 @@ protected:
 
     fs::path dir_;
     lang::TTaalComponent service_;
-    Tdm_mat module_;
+    belt::Tdm_mat module_;
 };
 
 TEST_F(ReportFileTest, SaveAndMakeReplaceTheFile) {
@@ -122,4 +123,4 @@ TEST_F(ReportFileTest, AFileThatIsNoReportIsLeftAlone) {
 }
 
 } // namespace
-} // namespace zrn::belt
+} // namespace zrn::module

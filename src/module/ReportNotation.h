@@ -10,7 +10,7 @@ namespace zrn::lang {
 class TTaalComponent;
 }
 
-namespace zrn::belt {
+namespace zrn::module {
 
 //! The rule character of the reports: an em dash in Windows-1252.
 inline constexpr char kRuleChar = '\x97';
@@ -51,4 +51,4 @@ private:
     lang::TTaalComponent* service_;
 };
 
-} // namespace zrn::belt
+} // namespace zrn::module

@@ -1,11 +1,11 @@
-#include "belt/MatRapportNotation.h"
+#include "module/ReportNotation.h"
 
 #include "common/TextHelpers.h"
 #include "lang/TaalComponent.h"
 #include "lang/ucalcul_text.h"
 #include "rtl/Cp1252.h"
 
-namespace zrn::belt {
+namespace zrn::module {
 
 std::string TReportNotation::Utf8Text(const std::string& key) const {
     return service_ ? lang::TaalText(*service_, key) : key;
@@ -40,4 +40,4 @@ std::string TReportNotation::Report(std::string_view utf8) {
     return rtl::Utf8ToCp1252(utf8);
 }
 
-} // namespace zrn::belt
+} // namespace zrn::module

@@ -1,11 +1,11 @@
-#include "belt/MatHelpers.h"
+#include "module/FieldValues.h"
 
 #include "rtl/Error.h"
 
 #include <charconv>
 #include <cmath>
 
-namespace zrn::belt::detail {
+namespace zrn::module {
 
 long long StrToInt(const std::string& text) {
     const auto begin = text.find_first_not_of(" \t");
@@ -48,4 +48,4 @@ long long Truncate(double value) {
     return static_cast<long long>(std::trunc(value));
 }
 
-} // namespace zrn::belt::detail
+} // namespace zrn::module

@@ -1,13 +1,13 @@
-#include "belt/MatRapportFile.h"
+#include "module/ReportFile.h"
 
-#include "belt/d_mat.h"
+#include "module/CalcModule.h"
 #include "common/RtfDocument.h"
 
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
-namespace zrn::belt {
+namespace zrn::module {
 
 namespace {
 
@@ -64,21 +64,21 @@ void AppendToReportFile(const std::string& fileName,
                             AppendedReportText(existing.value_or(std::string()), build(empty)));
 }
 
-void SaveTextReport(Tdm_mat& module, const std::string& fileName) {
+void SaveTextReport(CalcModule& module, const std::string& fileName) {
     common::SaveRtfDocument(fileName, module.BuildTextReport());
 }
 
-void AppendTextReport(Tdm_mat& module, const std::string& fileName) {
+void AppendTextReport(CalcModule& module, const std::string& fileName) {
     AppendToReportFile(fileName, [&module](bool) { return module.BuildTextReport(); });
 }
 
-void MakeColumnarReport(Tdm_mat& module, const std::string& fileName) {
+void MakeColumnarReport(CalcModule& module, const std::string& fileName) {
     common::SaveRtfDocument(fileName, module.BuildColumnarLine(true));
 }
 
-void AppendColumnarReport(Tdm_mat& module, const std::string& fileName) {
+void AppendColumnarReport(CalcModule& module, const std::string& fileName) {
     AppendToReportFile(fileName,
                        [&module](bool emptyFile) { return module.BuildColumnarLine(emptyFile); });
 }
 
-} // namespace zrn::belt
+} // namespace zrn::module

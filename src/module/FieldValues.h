@@ -5,8 +5,8 @@
 
 #include <string>
 
-// Small conversions the belt module's files share.
-namespace zrn::belt::detail {
+// Reading and writing field values as the modules' rules and passes do.
+namespace zrn::module {
 
 //! A text read as a whole number (blanks around it allowed); anything else is refused with
 //! the conversion error "'<text>' is not a valid integer value".
@@ -22,4 +22,4 @@ void SetMetric(ds::Field& field, double value);
 //! The value truncated towards zero, as a whole number for the look-up filters.
 long long Truncate(double value);
 
-} // namespace zrn::belt::detail
+} // namespace zrn::module

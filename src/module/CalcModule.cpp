@@ -1,0 +1,589 @@
+#include "module/CalcModule.h"
+
+#include "common/Algemeen.h"
+#include "common/TableFileNames.h"
+#include "dataset/DataSource.h"
+#include "dataset/Packet.h"
+#include "dataset/TextUtil.h"
+#include "lang/TaalComponent.h"
+#include "module/FieldValues.h"
+#include "rtl/Format.h"
+
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace zrn::module {
+
+namespace {
+
+template <class Fn> void ForEachMetricField(ds::Table& table, const Fn& fn) {
+    for (int i = 0; i < table.fieldCount(); ++i) {
+        ds::Field& f = table.field(i);
+        if (f.type() == ds::FieldType::Nested)
+            ForEachMetricField(f.nestedTable(), fn);
+        else if (auto* metric = dynamic_cast<lang::TMetricField*>(&f))
+            fn(*metric);
+    }
+}
+
+// Sets a flag for the length of a scope, however the scope ends.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
+//! Lets a record with required fields still empty (an unfinished project, as Reset All
+//! leaves it) be posted: a failed load brings back what was on the screen, finished or not.
+class RequiredOff {
+public:
+    explicit RequiredOff(ds::Table& table) {
+        for (int i = 0; i < table.fieldCount(); ++i) {
+            ds::Field& field = table.field(i);
+            if (field.required()) {
+                field.setRequired(false);
+                fields_.push_back(&field);
+            }
+        }
+    }
+    ~RequiredOff() {
+        for (ds::Field* field : fields_)
+            field->setRequired(true);
+    }
+    RequiredOff(const RequiredOff&) = delete;
+    RequiredOff& operator=(const RequiredOff&) = delete;
+
+private:
+    std::vector<ds::Field*> fields_;
+};
+
+// Suspends the record's bound views for a scope; they are refreshed once at its end.
+class ControlsOff {
+public:
+    explicit ControlsOff(ds::Table& table) : table_(table) { table_.disableControls(); }
+    ~ControlsOff() { table_.enableControls(); }
+    ControlsOff(const ControlsOff&) = delete;
+    ControlsOff& operator=(const ControlsOff&) = delete;
+
+private:
+    ds::Table& table_;
+};
+
+bool IsUserInput(const ds::Field& field) {
+    return field.fieldKind() == ds::FieldKind::Data && field.type() != ds::FieldType::Nested &&
+           field.name().rfind("uit_", 0) != 0 && field.name() != "taal" &&
+           field.name() != "eenheid";
+}
+
+// A language a project may switch to: one of the language list. Without a list (a test's
+// or a tool's language folder) a plain name whose language file is there; never a path.
+bool IsKnownLanguage(const std::string& directory, const std::string& name) {
+    ds::Table list("talen");
+    try {
+        common::LoadTable(list, directory + "talen.xml");
+    } catch (const std::exception&) {
+        for (char c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-')
+                return false;
+        return !name.empty() && common::FindFileIgnoringCase(directory + name + ".xml");
+    }
+    return list.locate("Taal", {ds::Value(name)}, ds::LocateOptions{.caseInsensitive = true});
+}
+
+} // namespace
+
+CalcModule::CalcModule(std::string templateFile, std::string notProjectKey, std::string layoutName)
+    : templateFile_(std::move(templateFile)), notProjectKey_(std::move(notProjectKey)),
+      layoutName_(std::move(layoutName)) {
+    TaalObserver.OnTaalChange = [this](lang::TTaalObserver& sender, lang::ITaalSubject& subject) {
+        TaalObserverTaalChange(sender, subject);
+    };
+    // The record is always being edited, so every control can write at once.
+    cds_invoer.afterPost = [](ds::Table& t) { t.edit(); };
+    cds_invoer.calculationHook = [this](ds::Table&, ds::Field&) { cds_invoerCalcFields(); };
+}
+
+CalcModule::~CalcModule() {
+    // The fields and the observer leave the service with their own destruction; the rules
+    // must not run while the tables go.
+    cds_invoer.calculationHook = nullptr;
+}
+
+lang::TMetricField& CalcModule::Metric(const std::string& name) const {
+    ds::Field& f = Invoer(name);
+    auto* metric = dynamic_cast<lang::TMetricField*>(&f);
+    if (!metric)
+        throw Error("Field '" + name + "' is not a quantity with a unit");
+    return *metric;
+}
+
+std::string CalcModule::NestedFieldName(const ds::Table& detail) const {
+    for (int i = 0; i < cds_invoer.fieldCount(); ++i) {
+        ds::Field& f = cds_invoer.field(i);
+        if (f.type() == ds::FieldType::Nested && &f.nestedTable() == &detail)
+            return f.name();
+    }
+    return {};
+}
+
+std::string CalcModule::Text(const std::string& key) const {
+    lang::TTaalComponent* service = TaalComponent();
+    // Without a service (a tool or a test running headless) the key itself is the best text.
+    return service ? lang::TaalText(*service, key) : key;
+}
+
+std::string CalcModule::UnitLabel(const std::string& code) const {
+    lang::TTaalComponent* service = TaalComponent();
+    return service ? lang::TaalUnitLabel(*service, code) : std::string();
+}
+
+// ---- properties ----
+
+void CalcModule::SetDataDirectory(const std::string& directory) {
+    dataDirectory_.set(directory);
+    OpenTables();
+}
+
+void CalcModule::SetTaalComponent(lang::TTaalComponent* service) {
+    if (service == TaalComponent())
+        return;
+    TaalObserver.SetTaalComponent(service);
+    ForEachMetricField(cds_invoer,
+                       [service](lang::TMetricField& f) { f.SetTaalComponent(service); });
+}
+
+void CalcModule::TaalObserverTaalChange(lang::TTaalObserver&, lang::ITaalSubject&) {
+    RefreshLookupTables();
+    UpdateDisplayLabels();
+}
+
+// ---- tables and lookups ----
+
+void CalcModule::AddTable(ds::Table& table, const std::string& file, bool languageTexts,
+                          bool filtered) {
+    tables_.push_back({&table, file, languageTexts, filtered});
+}
+
+void CalcModule::AddLookup(LookupSpec spec) {
+    lookups_.push_back(std::move(spec));
+}
+
+const LookupSpec* CalcModule::FindLookup(const std::string& fieldName) const {
+    for (const LookupSpec& lookup : lookups_)
+        if (lookup.inputField == fieldName)
+            return &lookup;
+    return nullptr;
+}
+
+ds::Table* CalcModule::LookupTable(const std::string& fieldName) const {
+    const LookupSpec* lookup = FindLookup(fieldName);
+    return lookup ? lookup->list : nullptr;
+}
+
+std::string CalcModule::LookupKeyField(const std::string& fieldName) const {
+    const LookupSpec* lookup = FindLookup(fieldName);
+    return lookup ? lookup->keyField : std::string();
+}
+
+void CalcModule::OpenTables() {
+    const std::string& dir = DataDirectory();
+    for (const TableSpec& spec : tables_) {
+        common::LoadTable(*spec.table, dir + spec.file);
+        if (spec.filtered)
+            spec.table->setFiltered(true);
+    }
+    common::LoadTable(cds_invoer, dir + templateFile_);
+}
+
+void CalcModule::RefreshLookupTables() {
+    for (const TableSpec& spec : tables_) {
+        if (!spec.languageTexts || !spec.table->isActive())
+            continue;
+        spec.table->close();
+        spec.table->open();
+    }
+    // Reopening goes to the first row; the record's choices must stay the rows in use.
+    PositionLookupRows();
+}
+
+void CalcModule::PositionLookupRows() {
+    if (!cds_invoer.isActive())
+        return;
+    for (const LookupSpec& lookup : lookups_) {
+        ds::Table* list = lookup.list;
+        const ds::Field& data = Invoer(lookup.inputField);
+        if (!list || !list->isActive() || data.isNull())
+            continue;
+        const std::string wanted = data.asString();
+        if (!list->isEmpty() && list->fieldByName(lookup.keyField).asString() == wanted)
+            continue;
+        ChooseLookupRow(lookup, wanted);
+    }
+}
+
+// ---- the project ----
+
+void CalcModule::ResetAll() {
+    pendingStop_.clear();
+    {
+        ChangeDepth depth(*this);
+        ControlsOff off(cds_invoer);
+        common::LoadTable(cds_invoer, DataDirectory() + templateFile_);
+        if (lang::TTaalComponent* service = TaalComponent())
+            lang::TaalNotify(*service);
+        cds_invoer.edit();
+        AfterRecordReady();
+    }
+    pendingStop_.clear();
+}
+
+void CalcModule::SaveProject(const std::string& fileName) {
+    if (!cds_invoer.isEditing())
+        cds_invoer.edit();
+    lang::TTaalComponent* service = TaalComponent();
+    Invoer("taal").setAsString(service ? service->Taal() : std::string());
+    Invoer("eenheid").setAsBoolean(!service || service->Eenheid() == lang::ehMetrisch);
+    // Writing the language and units runs the calculation again with unchanged input; its
+    // outcome was told when the input changed.
+    pendingStop_.clear();
+    cds_invoer.post();
+    cds_invoer.mergeChangeLog();
+    try {
+        common::SaveTable(cds_invoer, fileName);
+    } catch (...) {
+        if (!cds_invoer.isEditing())
+            cds_invoer.edit();
+        throw;
+    }
+    if (!cds_invoer.isEditing())
+        cds_invoer.edit();
+}
+
+void CalcModule::ReadProjectFile(const std::string& fileName) {
+    try {
+        common::ReadTableFile(cds_invoer, fileName);
+    } catch (const std::exception&) {
+        throw Error(Text(notProjectKey_));
+    }
+}
+
+void CalcModule::LoadProject(const std::string& fileName) {
+    // A file that cannot be read or is not a project of this module is refused before
+    // anything changes.
+    {
+        std::ifstream probe(fileName, std::ios::binary);
+        if (!probe || std::filesystem::is_directory(fileName))
+            throw Error(rtl::Format(Text("S_CANNOT_READ_FILE"), {fileName}));
+    }
+
+    lang::TTaalComponent* service = TaalComponent();
+    const std::string oldTaal = service ? service->Taal() : std::string();
+    const lang::TEenheid oldEenheid = service ? service->Eenheid() : lang::ehMetrisch;
+    const bool hadRecord = cds_invoer.isActive();
+    std::string snapshot;
+    if (hadRecord) {
+        if (cds_invoer.isEditing()) {
+            RequiredOff unfinished(cds_invoer);
+            cds_invoer.post();
+        }
+        snapshot = ds::SaveToBinary(cds_invoer);
+    }
+
+    pendingStop_.clear();
+    try {
+        // The rules run below must not report a stopped pass before the load is complete.
+        ChangeDepth depth(*this);
+        FlagScope loading(loading_);
+        ControlsOff off(cds_invoer);
+        cds_invoer.close();
+        ReadProjectFile(fileName);
+        if (service) {
+            const std::string taal = Invoer("taal").asString();
+            // A project names its language; only a language of the list is taken, so a
+            // name never reaches the file system as a path.
+            if (!taal.empty()) {
+                if (!IsKnownLanguage(service->TaalDirectory(), taal))
+                    throw Error(Text(notProjectKey_));
+                service->SetTaal(taal);
+            }
+            service->SetEenheid(Invoer("eenheid").asBoolean() ? lang::ehMetrisch
+                                                              : lang::ehImperial);
+        }
+        AfterProjectRead();
+        PositionLookupRows();
+        cds_invoer.edit();
+        cds_invoerCalcFields();
+        AfterRecordReady();
+    } catch (...) {
+        pendingStop_.clear();
+        // Everything back as it was: the record, its choices, the language and the units.
+        ChangeDepth depth(*this);
+        FlagScope loading(loading_);
+        ControlsOff off(cds_invoer);
+        if (service) {
+            if (service->Taal() != oldTaal)
+                service->SetTaal(oldTaal);
+            if (service->Eenheid() != oldEenheid)
+                service->SetEenheid(oldEenheid);
+        }
+        cds_invoer.close();
+        if (hadRecord) {
+            ds::LoadFromBinary(cds_invoer, snapshot);
+            AfterProjectRead();
+            PositionLookupRows();
+            cds_invoer.edit();
+            cds_invoerCalcFields();
+            AfterRecordReady();
+        }
+        pendingStop_.clear();
+        throw;
+    }
+    RaisePendingStop();
+}
+
+std::vector<std::string> CalcModule::ClearedZoneFields() const {
+    std::vector<std::string> names;
+    ds::Table& rows = LayoutRows();
+    for (int i = 0; i < rows.fieldCount(); ++i) {
+        const ds::Field& f = rows.field(i);
+        if (f.fieldKind() == ds::FieldKind::Data && f.type() != ds::FieldType::Nested &&
+            f.name() != "index")
+            names.push_back(f.name());
+    }
+    return names;
+}
+
+void CalcModule::ClearZones() {
+    ds::Table& zones = LayoutRows();
+    if (!zones.isActive())
+        return;
+    std::vector<ds::Field*> fields;
+    for (const std::string& name : ClearedZoneFields())
+        fields.push_back(&zones.fieldByName(name));
+    zones.first();
+    while (!zones.isEmpty()) {
+        zones.setReadOnly(false);
+        zones.edit();
+        for (ds::Field* f : fields)
+            f->clear();
+        zones.post();
+        const int before = zones.recNo();
+        zones.next();
+        if (zones.recNo() == before)
+            break;
+    }
+    zones.first();
+}
+
+std::string CalcModule::ProjectFingerprint() const {
+    std::string print;
+    if (!cds_invoer.isActive())
+        return print;
+    // The stored values, not their texts: a yes/no field reads in the current language and a
+    // quantity in the current unit system, neither of which is something the user typed.
+    const auto add = [&print](const ds::Field& f) {
+        print += f.name();
+        if (f.isNull())
+            print += '\x01';
+        else if (dynamic_cast<const lang::TMetricField*>(&f))
+            print += "=" + rtl::FloatToStr(MetricOf(f));
+        else if (f.type() == ds::FieldType::Boolean)
+            print += f.asBoolean() ? "=1" : "=0";
+        else
+            print += "=" + f.asString();
+        print += '\x02';
+    };
+    for (int i = 0; i < cds_invoer.fieldCount(); ++i)
+        if (IsUserInput(cds_invoer.field(i)))
+            add(cds_invoer.field(i));
+    ds::Table& rows = LayoutRows();
+    if (!rows.isActive())
+        return print;
+    for (int pos = 0; pos < rows.recordCount(); ++pos) {
+        ds::RowPeek peek = rows.peekRow(pos);
+        print += '\x03';
+        for (int i = 0; i < rows.fieldCount(); ++i)
+            if (rows.field(i).fieldKind() == ds::FieldKind::Data)
+                add(rows.field(i));
+    }
+    return print;
+}
+
+// ---- calculation ----
+
+void CalcModule::cds_invoerCalcFields() {
+    if (calculating_)
+        return;
+    FlagScope calculating(calculating_);
+    // Bound views hear of the pass once, when it is over, not of every value it writes.
+    ds::NotificationHold holdRecord(cds_invoer);
+    BeginPass();
+    struct End {
+        CalcModule& m;
+        ~End() { m.EndPass(); }
+    } end{*this};
+    if (!ReadyToCalculate() || !cds_invoer.isEditing())
+        return;
+    if (CheckInput())
+        return;
+    ++passCount_;
+    try {
+        Calculate();
+        lastStop_.clear();
+        pendingStop_.clear();
+    } catch (const Error& e) {
+        // Told to the user by the field change that started the pass (or by LoadProject);
+        // the warning field keeps saying it for the results window and the reports.
+        lastStop_ = e.what();
+        pendingStop_ = lastStop_;
+        if (cds_invoer.isEditing())
+            Invoer(WarningField()).setAsString(lastStop_ + "\r\n");
+    }
+}
+
+ds::Field* CalcModule::RequiredFieldMissing() {
+    for (int i = 0; i < cds_invoer.fieldCount(); ++i) {
+        ds::Field& f = cds_invoer.field(i);
+        if (f.fieldKind() == ds::FieldKind::Data && f.type() != ds::FieldType::Nested &&
+            f.required() && f.isNull())
+            return &f;
+    }
+    return nullptr;
+}
+
+ds::Field* CalcModule::CheckInput() {
+    if (const std::string warning = InputWarningField(); !warning.empty() && cds_invoer.isEditing())
+        Invoer(warning).clear();
+    if (ds::Field* missing = RequiredFieldMissing())
+        return missing;
+    return CheckModuleInput();
+}
+
+void CalcModule::StopPass(const std::string& message) const {
+    throw CalculationStopped(message);
+}
+
+void CalcModule::CheckFinite(double value, const std::string& what) const {
+    // No language text exists for these: they come from input no conveyor can have or from
+    // damaged reference rows.
+    if (!std::isfinite(value))
+        StopPass("The calculation cannot be completed: " + what + " is not a finite number.");
+}
+
+void CalcModule::StoreResult(const std::string& name, double value) {
+    CheckFinite(value, name);
+    SetMetric(Invoer(name), value);
+}
+
+// ---- changes ----
+
+void CalcModule::FinishChange() {
+    // Only the outermost change tells the user: rules inside it may start further passes,
+    // and the last of them decides what the record shows.
+    if (changeDepth_ == 0 && !calculating_)
+        RaisePendingStop();
+}
+
+void CalcModule::RaisePendingStop() {
+    if (pendingStop_.empty())
+        return;
+    std::string message;
+    message.swap(pendingStop_);
+    throw CalculationStopped(message);
+}
+
+void CalcModule::WrapFieldRules(ds::Table& table, const std::vector<std::string>& except) {
+    for (int i = 0; i < table.fieldCount(); ++i) {
+        ds::Field& field = table.field(i);
+        if (field.fieldKind() != ds::FieldKind::Data || field.type() == ds::FieldType::Nested)
+            continue;
+        bool skip = false;
+        for (const std::string& name : except)
+            skip = skip || ds::text::EqualsIgnoreCase(name, field.name());
+        if (!skip)
+            WrapFieldRules(field);
+    }
+}
+
+void CalcModule::WrapFieldRules(ds::Field& field) {
+    if (auto validate = std::move(field.onValidate)) {
+        field.onValidate = [this, validate](ds::Field& f) {
+            ChangeDepth depth(*this);
+            validate(f);
+        };
+    }
+    auto change = std::move(field.onChange);
+    field.onChange = [this, change](ds::Field& f) {
+        {
+            ChangeDepth depth(*this);
+            if (change)
+                change(f);
+        }
+        FinishChange();
+    };
+}
+
+// ---- a user's actions ----
+
+void CalcModule::EnterText(const std::string& fieldName, const std::string& text) {
+    ds::Field& field = Invoer(fieldName);
+    ds::DataSource source(&cds_invoer);
+    source.ensureEditing();
+    field.setText(text);
+}
+
+void CalcModule::EnterZoneText(int index, const std::string& fieldName, const std::string& text) {
+    ds::Table& zones = LayoutRows();
+    ds::Field& field = zones.fieldByName(fieldName);
+    if (!zones.locate("index", {ds::Value(index)}))
+        throw Error("There is no " + layoutName_ + " " + std::to_string(index));
+    ds::DataSource source(&zones);
+    source.ensureEditing();
+    field.setText(text);
+}
+
+void CalcModule::PickLookup(const std::string& fieldName, const std::string& key) {
+    const LookupSpec* lookup = FindLookup(fieldName);
+    if (!lookup || !lookup->list)
+        throw Error("Field '" + fieldName + "' has no lookup list");
+    if (!ChooseLookupRow(*lookup, key))
+        throw Error("'" + key + "' is not in the list of " + fieldName);
+    ds::Field& data = Invoer(fieldName);
+    const ds::Field& keyField = lookup->list->fieldByName(lookup->keyField);
+    // Choosing the key already held changes nothing: its rule would clear dependent choices.
+    if (!data.isNull() && data.asString() == keyField.asString())
+        return;
+    ds::DataSource source(&cds_invoer);
+    source.ensureEditing();
+    data.setValue(keyField.value());
+}
+
+void CalcModule::EnterLookup(const std::string& fieldName) {
+    const LookupSpec* lookup = FindLookup(fieldName);
+    ds::Field& data = Invoer(fieldName);
+    if (!lookup || !lookup->list || !lookup->list->isActive() || !data.isNull())
+        return;
+    ds::Table& list = *lookup->list;
+    list.first();
+    if (list.isEmpty())
+        return;
+    ds::DataSource source(&cds_invoer);
+    source.ensureEditing();
+    data.setValue(list.fieldByName(lookup->keyField).value());
+}
+
+void CalcModule::ClickCheckBox(const std::string& fieldName, bool checked) {
+    ds::Field& field = Invoer(fieldName);
+    ds::DataSource source(&cds_invoer);
+    source.ensureEditing();
+    field.setAsBoolean(checked);
+}
+
+} // namespace zrn::module

@@ -1,0 +1,13 @@
+#include "module/LookupSpec.h"
+
+#include "dataset/Table.h"
+
+namespace zrn::module {
+
+bool ChooseLookupRow(const LookupSpec& lookup, const std::string& key) {
+    if (!lookup.list || !lookup.list->isActive())
+        return false;
+    return lookup.list->locate(lookup.keyField, {ds::Value(key)});
+}
+
+} // namespace zrn::module
