@@ -174,6 +174,31 @@ TEST_F(ModuleFrame, TheModulesProjectFilesCaptionAndClearCommand) {
     EXPECT_EQ(W().ProjectFile(), file);
 }
 
+TEST_F(ModuleFrame, AProjectThatStopsItsCalculationIsLoadedAndSaysWhy) {
+    // A height difference no conveyor of 10 m can have: the pass stops, the project is kept.
+    EXPECT_THROW(W().Module().EnterText("hoogteverschil", "99999"), module::CalculationStopped);
+    const std::string stop = W().Module().LastStop();
+    ASSERT_FALSE(stop.empty());
+    answers.push_back(folder.filePath(QStringLiteral("steep")));
+    W().act_file_save_as->trigger();
+    const QString file = folder.filePath(QStringLiteral("steep.TST"));
+    ASSERT_TRUE(QFileInfo::exists(file));
+    W().act_reset_all->trigger();
+
+    MessageCatcher messages;
+    answers.push_back(file);
+    W().act_file_load->trigger();
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_EQ(messages.messages[0].toStdString(), stop);
+    EXPECT_EQ(W().ProjectFile(), file);
+    EXPECT_TRUE(W().windowTitle().endsWith(QStringLiteral(" - steep.TST")));
+    EXPECT_DOUBLE_EQ(W().Module().Metric("hoogteverschil").MetricValue(), 99999);
+    // Loaded means unchanged: closing asks nothing.
+    answer = QMessageBox::Cancel;
+    EXPECT_TRUE(Close());
+    EXPECT_TRUE(questions.isEmpty());
+}
+
 TEST_F(ModuleFrame, ClosingAsksOnlyWhenTheTypedProjectChanged) {
     struct Case {
         const char* what;
