@@ -1,16 +1,16 @@
 #include "ui/belt/f_graf_mat.h"
-#include "ui/module/WindowParts.h"
 
 #include "belt/MatGraph.h"
 #include "common/TextHelpers.h"
 #include "lang/TaalComponent.h"
 #include "rtl/Error.h"
 #include "ui/app/ImageList.h"
-#include "ui/common/FileDialogs.h"
 #include "ui/common/ErrorDisplay.h"
+#include "ui/common/FileDialogs.h"
 #include "ui/lang/SetTaalComponent.h"
 #include "ui/lang/TaalAction.h"
 #include "ui/lang/TaalQt.h"
+#include "ui/module/WindowParts.h"
 
 #include <QApplication>
 #include <QClipboard>
