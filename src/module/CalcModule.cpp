@@ -369,9 +369,18 @@ std::string CalcModule::ProjectFingerprint() const {
     std::string print;
     if (!cds_invoer.isActive())
         return print;
+    // The stored values, not their texts: a yes/no field reads in the current language and a
+    // quantity in the current unit system, neither of which is something the user typed.
     const auto add = [&print](const ds::Field& f) {
         print += f.name();
-        print += f.isNull() ? std::string("\x01") : "=" + f.asString();
+        if (f.isNull())
+            print += '\x01';
+        else if (dynamic_cast<const lang::TMetricField*>(&f))
+            print += "=" + rtl::FloatToStr(MetricOf(f));
+        else if (f.type() == ds::FieldType::Boolean)
+            print += f.asBoolean() ? "=1" : "=0";
+        else
+            print += "=" + f.asString();
         print += '\x02';
     };
     for (int i = 0; i < cds_invoer.fieldCount(); ++i)

@@ -175,6 +175,41 @@ TEST_F(Project, AFileThatIsNoBeltProjectIsRefusedAndTheOpenProjectStays) {
     }
 }
 
+TEST_F(Project, AnUnfinishedProjectGivesWayToALoadAndComesBackAfterAFailedOne) {
+    Tdm_mat& saved = OpenRich();
+    const fs::path file = dir_ / "round.MAT";
+    saved.SaveProject(file.string());
+
+    // Reset All leaves the required fields empty: loading over it still works.
+    Tdm_mat& dm = Open();
+    dm.ResetAll();
+    ASSERT_TRUE(dm.Invoer("mattype").isNull());
+    EXPECT_NO_THROW(dm.LoadProject(file.string()));
+    EXPECT_EQ(dm.Invoer("project").asString(), "Round trip");
+
+    // And a failed load brings the unfinished project back as it was.
+    dm.ResetAll();
+    dm.EnterText("project", "Half");
+    const std::string before = dm.ProjectFingerprint();
+    EXPECT_THROW(dm.LoadProject(FixtureDataDir() + "mat.xml"), Error);
+    EXPECT_EQ(dm.ProjectFingerprint(), before);
+    EXPECT_EQ(dm.Invoer("project").asString(), "Half");
+    EXPECT_TRUE(dm.Invoer("mattype").isNull());
+    EXPECT_TRUE(dm.Invoer("mattype").required()) << "the record's rules are as they were";
+    EXPECT_TRUE(dm.cds_invoer.isEditing());
+}
+
+TEST_F(Project, TheFingerprintFollowsWhatTheUserTypedNotLanguageOrUnits) {
+    Tdm_mat& dm = OpenRich();
+    const std::string before = dm.ProjectFingerprint();
+    // A yes/no field reads in the language, a quantity in the unit system.
+    taal_.SetTaal("nederlands");
+    taal_.SetEenheid(lang::ehImperial);
+    EXPECT_EQ(dm.ProjectFingerprint(), before);
+    dm.EnterText("project", "Other");
+    EXPECT_NE(dm.ProjectFingerprint(), before);
+}
+
 TEST_F(Project, LoadingAProjectThatDoesNotCalculateSaysWhyAfterLoading) {
     Tdm_mat& dm = OpenBase();
     const fs::path file = dir_ / "fast.MAT";

@@ -170,6 +170,42 @@ TEST_F(BeltInputWindow, TypingALoadAndMovingToTheWeightClearsTheWeight) {
     EXPECT_DOUBLE_EQ(Dm().Invoer("gewicht").asFloat(), 350);
 }
 
+TEST_F(BeltInputWindow, AWeightHandedOverWithoutLeavingItsEditStays) {
+    // The calculation fills the load from the weight; that is no load typed by the user.
+    QTemporaryDir dir;
+    TypeProject();
+    struct Case {
+        const char* how;
+        const char* weight;
+        std::function<void()> commit;
+    };
+    const Case cases[] = {
+        {"Enter", "400", [&] { QTest::keyClick(W().edt_weight, Qt::Key_Return); }},
+        {"Results", "450",
+         [&] {
+             QTest::mouseClick(W().ToolBar1->widgetForAction(W().act_results), Qt::LeftButton);
+         }},
+        {"Ctrl+S", "500",
+         [&] {
+             answers.push_back(dir.filePath(QStringLiteral("weight")));
+             QTest::keyClick(W().edt_weight, Qt::Key_S, Qt::ControlModifier);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Front();
+        TabInto(*W().edt_weight);
+        W().edt_weight->selectAll();
+        QTest::keyClicks(W().edt_weight, QString::fromLatin1(c.weight));
+        c.commit();
+        Settle();
+        EXPECT_DOUBLE_EQ(Dm().Invoer("gewicht").asFloat(), std::stod(c.weight));
+        Front();
+        EXPECT_EQ(W().edt_weight->text(), QString::fromLatin1(c.weight));
+    }
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("weight.MAT"))));
+}
+
 TEST_F(BeltInputWindow, TheCentreDriveCheckBoxStoresAtOnce) {
     ASSERT_FALSE(Dm().Invoer("aandrijving_centraal").asBoolean());
     TabInto(*W().chk_centerdrive);
@@ -322,7 +358,7 @@ TEST_F(BeltInputWindow, AFileThatIsNotABeltProjectLeavesTheProjectAsItWas) {
 TEST_F(BeltInputWindow, ClosingWithUnsavedInputAsksFirst) {
     QStringList asked;
     auto answer = QMessageBox::Cancel;
-    TMat_Invoer::SaveQuestionHook() = [&](TMat_Invoer&, const QString& question) {
+    TMat_Invoer::SaveQuestionHook() = [&](ModuleInputWindow&, const QString& question) {
         asked << question;
         return answer;
     };

@@ -108,7 +108,7 @@ TEST_F(BeltLaunch, ResultsOpenAtTheRightEdgeOfTheInputWindowAndComeBackAfterClos
 
     // Closing the input window takes the results window with it and shows the logo again.
     QPointer<TMat_uitvoer> watched = results;
-    TMat_Invoer::SaveQuestionHook() = [](TMat_Invoer&, const QString&) {
+    TMat_Invoer::SaveQuestionHook() = [](ModuleInputWindow&, const QString&) {
         return QMessageBox::Discard;
     };
     inputSub->close();

@@ -2,7 +2,7 @@
 
 #include "common/RtfDocument.h"
 #include "rtl/Cp1252.h"
-#include "ui/belt/MatReportCommands.h"
+#include "ui/module/ReportCommands.h"
 #include "ui/common/TDBMemo.h"
 #include "ui/common/TDBText.h"
 #include "ui/common/f_flex_report.h"
@@ -232,6 +232,37 @@ TEST_F(BeltResultsWindow, MakeAndAddToAColumnarReport) {
     while (!lines.empty() && lines.back().empty())
         lines.pop_back();
     EXPECT_EQ(lines, header);
+}
+
+TEST_F(BeltResultsWindow, AddingToAnEmptyReportFileStartsIt) {
+    // A file of no bytes (made ready by the user, or left by another program) holds no report
+    // yet: adding to it writes the report, after the header for a columnar report.
+    struct Case {
+        const char* name;
+        TTaalAction* ModuleResultsWindow::*action;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"text.rtf", &ModuleResultsWindow::act_add_to_text_report, Dm().BuildTextReport()},
+        {"columns.rtf", &ModuleResultsWindow::act_add_to_columnar, Dm().BuildColumnarLine(true)},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir.filePath(QString::fromLatin1(c.name));
+        {
+            QFile empty(file);
+            ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+        }
+        MessageCatcher messages;
+        answers.push_back(file);
+        (R().*c.action)->trigger();
+        EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.join(" | ").toStdString();
+        std::vector<std::string> lines = FileLines(file);
+        while (!lines.empty() && lines.back().empty())
+            lines.pop_back();
+        EXPECT_EQ(lines, Lines(c.expected));
+    }
 }
 
 TEST_F(BeltResultsWindow, ACancelledDialogWritesNothing) {

@@ -10,7 +10,7 @@
 #include "lang/TaalComponent.h"
 #include "rtl/Paths.h"
 #include "ui/app/ImageList.h"
-#include "ui/belt/FileDialogs.h"
+#include "ui/common/FileDialogs.h"
 #include "ui/belt/MAT_INV.h"
 #include "ui/belt/Mat_uitv.h"
 #include "ui/belt/MatZoneGrid.h"

@@ -10,6 +10,7 @@
 #include "ui/app/SvgPicture.h"
 #include "ui/app/Warrenty.h"
 #include "ui/common/ErrorDisplay.h"
+#include "ui/common/MdiChild.h"
 #include "ui/lang/ChangeEenheidAction.h"
 #include "ui/lang/ChangeTaalAction.h"
 #include "ui/lang/TaalAction.h"
@@ -54,12 +55,6 @@ std::string TextOf(const ds::Field& field) {
 }
 
 //! A module window's own menu bar, which the frame shows in place of File.
-QMenuBar* OwnMenuBar(QWidget* window) {
-    if (auto* main = qobject_cast<QMainWindow*>(window))
-        return qobject_cast<QMenuBar*>(main->menuWidget());
-    return window->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
-}
-
 QLabel* NewLabel(const QString& text, QWidget* parent, int pixelSize = 13, bool bold = false) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -398,23 +393,11 @@ QWidget* TZRN_main::ModuleWindowOf(TModule module) {
 void TZRN_main::ShowModuleWindow(TModule module, QWidget* window) {
     if (!window)
         return;
-    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
-    if (!sub || sub->mdiArea() != mdi_) {
-        sub = new QMdiSubWindow;
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->setWidget(window);
-        sub->setWindowIcon(moduleActions_[Slot(module)]->icon());
-        mdi_->addSubWindow(sub);
-        if (QMenuBar* own = OwnMenuBar(window))
-            own->hide();
-        // A window that frees itself takes its frame with it.
-        connect(window, &QObject::destroyed, sub, &QObject::deleteLater);
-        connect(sub, &QObject::destroyed, this, [this] { ScheduleMenuMerge(); });
-    }
-    window->show();
-    sub->show();
-    sub->raise();
-    mdi_->setActiveSubWindow(sub);
+    // The frame shows the module's glyph unless the window brings its own.
+    if (!window->testAttribute(Qt::WA_SetWindowIcon))
+        window->setWindowIcon(moduleActions_[Slot(module)]->icon());
+    QMdiSubWindow* sub = ShowInArea(window, mdi_);
+    connect(sub, &QObject::destroyed, this, &TZRN_main::ScheduleMenuMerge, Qt::UniqueConnection);
     ScheduleMenuMerge();
 }
 

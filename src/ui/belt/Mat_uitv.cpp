@@ -1,5 +1,4 @@
 #include "ui/belt/Mat_uitv.h"
-#include "ui/belt/BeltWindowParts.h"
 
 #include "belt/MatGraph.h"
 #include "belt/d_mat.h"
@@ -8,29 +7,23 @@
 #include "dataset/TableObserver.h"
 #include "lang/TaalComponent.h"
 #include "ui/app/ImageList.h"
-#include "ui/belt/FieldRows.h"
-#include "ui/belt/MatReportCommands.h"
-#include "ui/belt/MdiChild.h"
 #include "ui/belt/f_graf_mat.h"
 #include "ui/common/ErrorDisplay.h"
+#include "ui/common/MdiChild.h"
 #include "ui/common/TDBMemo.h"
 #include "ui/common/TDBText.h"
 #include "ui/common/TableModel.h"
-#include "ui/common/f_flex_report.h"
-#include "ui/lang/SetTaalComponent.h"
 #include "ui/lang/TaalAction.h"
 #include "ui/lang/TaalLabel.h"
 #include "ui/lang/TaalQt.h"
+#include "ui/module/FieldRows.h"
+#include "ui/module/WindowParts.h"
 
-#include <QApplication>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
-#include <QMdiSubWindow>
-#include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
 #include <QTimer>
@@ -40,20 +33,6 @@
 namespace zrn::ui {
 
 namespace {
-
-constexpr int kValueWidth = 72;
-
-//! The body of a group in the regular font (the heading alone is bold).
-QWidget* GroupBody(QGroupBox* group) {
-    auto* body = new QWidget(group);
-    QFont regular = group->font();
-    regular.setBold(false);
-    body->setFont(regular);
-    auto* outer = new QVBoxLayout(group);
-    outer->setContentsMargins(8, 6, 8, 8);
-    outer->addWidget(body);
-    return body;
-}
 
 QGridLayout* NewGrid(QWidget* body) {
     auto* grid = new QGridLayout(body);
@@ -108,16 +87,17 @@ private:
 // ---- creation ----
 
 TMat_uitvoer::TMat_uitvoer(QWidget* parent)
-    : QMainWindow(parent), reports_(std::make_unique<TMatReportCommands>(
-                               *this, [this]() -> Tfrm_flex_report& { return ReportWindow(); })),
+    : ModuleResultsWindow(
+          {"Mat_uitvoer", "S_BELT_CALCULATION_RESULTS", QStringLiteral("Belt calculation results")},
+          parent),
       follower_(std::make_unique<RecordFollower>(*this)) {
-    setObjectName(QStringLiteral("Mat_uitvoer"));
-    setWindowTitle(QStringLiteral("Belt calculation results"));
-    TaalObserver.OnTaalChange = [this](lang::TTaalObserver&, lang::ITaalSubject& subject) {
-        TaalObserverTaalChange(subject);
-    };
-    BuildActions();
-    BuildMenus();
+    act_graph = NewAction("act_graph", "S_GRAPH", "&Graph", this, ImageList::Graph);
+    act_graph_no_image = NewAction("act_graph_no_image", "S_GRAPH", "&Graph", this);
+    for (QAction* action : {act_graph, act_graph_no_image})
+        connect(action, &QAction::triggered, this,
+                [this] { guarded(this, [this] { act_graphExecute(); }); });
+    MenuBar()->addAction(act_graph_no_image);
+    ToolBar1->addAction(act_graph);
     BuildForm();
 }
 
@@ -126,68 +106,8 @@ TMat_uitvoer::~TMat_uitvoer() {
     follower_.reset();
 }
 
-void TMat_uitvoer::BuildActions() {
-    act_file = NewAction("act_file", "S_FILE", "&File", this);
-    act_report = NewAction("act_report", "S_REPORT", "&Report", this);
-    act_copy_report = NewAction("act_copy_report", "S_COPY_TEXT_REPORT", "&Copy Text Report", this,
-                                ImageList::Copy);
-    act_save_report = NewAction("act_save_report", "S_SAVE_TEXT_REPORT", "Save &text report", this,
-                                ImageList::Save);
-    act_add_to_text_report = NewAction("act_add_to_text_report", "S_ADD_TO_TEXT_REPORT",
-                                       "Add to &text report", this, ImageList::AddToReport);
-    act_print_text = NewAction("act_print_text", "S_PRINT_TEXT_REPORT", "&Print Text Report", this,
-                               ImageList::Print);
-    act_print_pdf = NewAction("act_print_pdf", "S_PRINT_TO_PDF", "Print to &PDF...", this);
-    act_col_report = NewAction("act_col_report", "S_MAKE_COLUMNAR_REPORT", "M&columnar report",
-                               this, ImageList::Columnar);
-    act_add_to_columnar =
-        NewAction("act_add_to_columnar", "S_ADD_TO_COLUMNAR_REPORT", "Add to &columnar report",
-                  this, ImageList::AddToColumnar, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
-    act_graph = NewAction("act_graph", "S_GRAPH", "&Graph", this, ImageList::Graph);
-    act_graph_no_image = NewAction("act_graph_no_image", "S_GRAPH", "&Graph", this);
-    act_close = NewAction("act_close", "S_CLOSE", "&Close", this, ImageList::Close,
-                          QKeySequence(Qt::CTRL | Qt::Key_F4));
-
-    const auto on = [this](QAction* action, std::function<void()> command) {
-        connect(action, &QAction::triggered, this,
-                [this, command] { guarded(this, [&] { command(); }); });
-    };
-    on(act_copy_report, [this] { reports_->CopyTextReport(); });
-    on(act_save_report, [this] { reports_->SaveTextReport(); });
-    on(act_add_to_text_report, [this] { reports_->AddToTextReport(); });
-    on(act_print_text, [this] { reports_->PrintTextReport(windowTitle()); });
-    on(act_print_pdf, [this] { reports_->PrintTextReportToPdf(windowTitle()); });
-    on(act_col_report, [this] { reports_->MakeColumnarReport(); });
-    on(act_add_to_columnar, [this] { reports_->AddToColumnarReport(); });
-    on(act_graph, [this] { act_graphExecute(); });
-    on(act_graph_no_image, [this] { act_graphExecute(); });
-    connect(act_close, &QAction::triggered, this, &QWidget::close);
-    addActions({act_add_to_columnar, act_close});
-}
-
-void TMat_uitvoer::BuildMenus() {
-    auto* bar = new QMenuBar(this);
-    auto* file = new QMenu(this);
-    file->setObjectName(QStringLiteral("mnu_file"));
-    file->addAction(act_close);
-    act_file->setMenu(file);
-    auto* report = new QMenu(this);
-    report->setObjectName(QStringLiteral("mnu_report"));
-    report->addActions({act_copy_report, act_print_text, act_print_pdf, act_save_report,
-                        act_add_to_text_report, act_col_report, act_add_to_columnar});
-    act_report->setMenu(report);
-    bar->addActions({act_file, act_report, act_graph_no_image});
-    setMenuBar(bar);
-
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setMovable(false);
-    ToolBar1->setFloatable(false);
-    ToolBar1->addActions(
-        {act_copy_report, act_save_report, act_add_to_text_report, act_print_text});
-    ToolBar1->addSeparator();
-    ToolBar1->addActions({act_col_report, act_add_to_columnar, act_graph});
-    addToolBar(Qt::TopToolBarArea, ToolBar1);
+belt::Tdm_mat* TMat_uitvoer::DataModule() const {
+    return static_cast<belt::Tdm_mat*>(Module());
 }
 
 void TMat_uitvoer::BuildForm() {
@@ -208,27 +128,12 @@ void TMat_uitvoer::BuildForm() {
     columns->addLayout(left);
     columns->addLayout(right, 1);
     column->addLayout(columns, 1);
-    setCentralWidget(client);
-
-    for (TTaalLabel* label : client->findChildren<TTaalLabel*>())
-        labels_.push_back(label);
-}
-
-TDBText* TMat_uitvoer::NewValue(const std::string& fieldName, QWidget* parent) {
-    auto* value = new TDBText(parent);
-    value->setObjectName(QString::fromStdString("txt_" + fieldName));
-    value->setProperty("fieldName", QString::fromStdString(fieldName));
-    value->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    value->setMinimumWidth(kValueWidth);
-    value->setMargin(2);
-    values_.push_back(value);
-    return value;
+    FinishForm(client);
 }
 
 QWidget* TMat_uitvoer::BuildFrictionGroup() {
     grp_friction = NewGroup("grp_friction", this);
-    QWidget* body = GroupBody(grp_friction);
+    QWidget* body = NewGroupBody(grp_friction);
     QGridLayout* grid = NewGrid(body);
     const char* const rows[][2] = {{"S_PRODUCT_TO_BELT", "uit_wrijf_product"},
                                    {"S_BELT_TO_SUPPORT_UPPER_PAR", "uit_wrijf_boven"},
@@ -244,7 +149,7 @@ QWidget* TMat_uitvoer::BuildFrictionGroup() {
 
 QWidget* TMat_uitvoer::BuildResultsGroup() {
     grp_results = NewGroup("grp_results", this);
-    QWidget* body = GroupBody(grp_results);
+    QWidget* body = NewGroupBody(grp_results);
     auto* columns = new QHBoxLayout(body);
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(16);
@@ -331,7 +236,7 @@ QWidget* TMat_uitvoer::BuildResultsGroup() {
 
 QWidget* TMat_uitvoer::BuildLoadGroup() {
     grp_load = NewGroup("grp_load", this);
-    QWidget* body = GroupBody(grp_load);
+    QWidget* body = NewGroupBody(grp_load);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     auto* model = new TableModel(this);
@@ -358,7 +263,7 @@ QWidget* TMat_uitvoer::BuildLoadGroup() {
 
 QWidget* TMat_uitvoer::BuildRemarksGroup() {
     grp_remarks = NewGroup("grp_remarks", this);
-    QWidget* body = GroupBody(grp_remarks);
+    QWidget* body = NewGroupBody(grp_remarks);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     mem_warning = new TDBMemo(body);
@@ -371,17 +276,11 @@ QWidget* TMat_uitvoer::BuildRemarksGroup() {
 
 // ---- wiring ----
 
-void TMat_uitvoer::SetDataModule(belt::Tdm_mat* module) {
+void TMat_uitvoer::ModuleChanged() {
     for (ds::Table* table : std::vector<ds::Table*>(follower_->observedTables()))
         table->detach(*follower_);
-    dm_ = module;
-    reports_->SetDataModule(module);
-    ds::Table* invoer = module ? &module->cds_invoer : nullptr;
-    for (TDBText* value : values_) {
-        value->setTable(invoer);
-        value->setDataField(value->property("fieldName").toString().toStdString());
-    }
-    mem_warning->setTable(invoer);
+    belt::Tdm_mat* module = DataModule();
+    mem_warning->setTable(module ? &module->cds_invoer : nullptr);
     mem_warning->setDataField("uit_warning");
     auto* model = static_cast<TableModel*>(loadTitles_->sourceModel());
     model->setTable(module ? &module->cds_load_zones : nullptr);
@@ -390,37 +289,22 @@ void TMat_uitvoer::SetDataModule(belt::Tdm_mat* module) {
         module->cds_invoer_zones.attach(*follower_);
         module->cds_load_zones.attach(*follower_);
     }
-    if (lang::TTaalComponent* service = TaalComponent())
-        lang::TaalNotify(*service);
 }
 
-void TMat_uitvoer::SetTaalComponent(lang::TTaalComponent* service) {
-    if (service == TaalComponent())
-        return;
-    ui::SetTaalComponent(this, service, &TaalObserver);
-    if (host_)
-        host_->SetMessageService(service);
+void TMat_uitvoer::TaalComponentChanged(lang::TTaalComponent* service) {
     if (graph_)
         graph_->SetTaalComponent(service);
 }
 
-void TMat_uitvoer::SetImages(const ImageList& images) {
-    images_ = &images;
-    ToolBar1->setIconSize(images.glyphSize().expandedTo(QSize(20, 20)));
-    for (QAction* action : findChildren<QAction*>()) {
-        const QVariant index = action->property(kImageIndex);
-        if (index.isValid() && action->parent() == this)
-            action->setIcon(images.icon(index.toInt()));
-    }
+void TMat_uitvoer::ImagesChanged(const ImageList& images) {
     if (graph_)
         graph_->SetImages(images);
 }
 
-void TMat_uitvoer::TaalObserverTaalChange(lang::ITaalSubject& subject) {
+void TMat_uitvoer::Relabel(lang::ITaalSubject& subject) {
     const auto text = [&](const char* key) {
         return TaalToQt(common::CapitalizeFirst(lang::TaalText(subject, key)));
     };
-    setWindowTitle(TaalToQt(lang::TaalText(subject, "S_BELT_CALCULATION_RESULTS")));
     grp_friction->setTitle(text("S_COEFFICIENT_OF_FRICTION"));
     grp_results->setTitle(text("S_BELT_CALCULATION_RESULTS"));
     grp_load->setTitle(text("S_TABLE_OF_LOAD_INFORMATION"));
@@ -430,23 +314,15 @@ void TMat_uitvoer::TaalObserverTaalChange(lang::ITaalSubject& subject) {
     grd_load->resizeColumnsToContents();
 }
 
-// ---- the report host and the graph ----
-
-Tfrm_flex_report& TMat_uitvoer::ReportWindow() {
-    if (!host_) {
-        host_ = new Tfrm_flex_report(this);
-        host_->SetMessageService(TaalComponent());
-    }
-    return *host_;
-}
+// ---- the graph ----
 
 Tfrm_graf_mat& TMat_uitvoer::GraphWindow() {
     if (!graph_) {
         auto* graph = new Tfrm_graf_mat(nullptr);
         graph_ = graph;
         graph->SetTaalComponent(TaalComponent());
-        if (images_)
-            graph->SetImages(*images_);
+        if (const ImageList* images = Images())
+            graph->SetImages(*images);
     }
     return *graph_;
 }
@@ -472,27 +348,9 @@ void TMat_uitvoer::ScheduleGraphUpdate() {
 }
 
 void TMat_uitvoer::UpdateGraph() {
-    if (!dm_ || !graph_)
+    if (!DataModule() || !graph_)
         return;
-    graph_->ShowSeries(belt::GraphSeries(*dm_));
-}
-
-TDBText* TMat_uitvoer::ValueOf(const std::string& fieldName) const {
-    for (TDBText* value : values_)
-        if (value->property("fieldName").toString().toStdString() == fieldName)
-            return value;
-    return nullptr;
-}
-
-// ---- closing ----
-
-void TMat_uitvoer::closeEvent(QCloseEvent* event) {
-    // Only its input window destroys it; closing puts it aside.
-    event->ignore();
-    if (QMdiSubWindow* sub = SubWindowOf(this))
-        sub->showMinimized();
-    else
-        showMinimized();
+    graph_->ShowSeries(belt::GraphSeries(*DataModule()));
 }
 
 } // namespace zrn::ui

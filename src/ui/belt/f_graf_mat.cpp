@@ -1,16 +1,16 @@
 #include "ui/belt/f_graf_mat.h"
-#include "ui/belt/BeltWindowParts.h"
 
 #include "belt/MatGraph.h"
 #include "common/TextHelpers.h"
 #include "lang/TaalComponent.h"
 #include "rtl/Error.h"
 #include "ui/app/ImageList.h"
-#include "ui/belt/FileDialogs.h"
 #include "ui/common/ErrorDisplay.h"
+#include "ui/common/FileDialogs.h"
 #include "ui/lang/SetTaalComponent.h"
 #include "ui/lang/TaalAction.h"
 #include "ui/lang/TaalQt.h"
+#include "ui/module/WindowParts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -89,14 +89,11 @@ Tfrm_graf_mat::~Tfrm_graf_mat() = default;
 
 void Tfrm_graf_mat::BuildActions() {
     act_graph_menu = NewAction("act_graph_menu", "S_GRAPH", "&Graph", this);
-    act_print =
-        NewAction("act_print", "S_PRINT", "Print", this, -1, QKeySequence(Qt::CTRL | Qt::Key_P));
-    act_copy = NewAction("act_copy", "S_COPY_TO_CLIPBOARD", "Copy to clipboard", this, -1,
-                         QKeySequence(Qt::CTRL | Qt::Key_C));
-    act_export = NewAction("act_export", "S_EXPORT", "Export", this);
-    act_print->setProperty("imageIndex", ImageList::Print);
-    act_copy->setProperty("imageIndex", ImageList::Copy);
-    act_export->setProperty("imageIndex", ImageList::Export);
+    act_print = NewAction("act_print", "S_PRINT", "Print", this, ImageList::Print,
+                          QKeySequence(Qt::CTRL | Qt::Key_P));
+    act_copy = NewAction("act_copy", "S_COPY_TO_CLIPBOARD", "Copy to clipboard", this,
+                         ImageList::Copy, QKeySequence(Qt::CTRL | Qt::Key_C));
+    act_export = NewAction("act_export", "S_EXPORT", "Export", this, ImageList::Export);
     connect(act_print, &QAction::triggered, this,
             [this] { guarded(this, [this] { act_printExecute(); }); });
     connect(act_copy, &QAction::triggered, this,
@@ -183,9 +180,7 @@ void Tfrm_graf_mat::SetTaalComponent(lang::TTaalComponent* service) {
 
 void Tfrm_graf_mat::SetImages(const ImageList& images) {
     images_ = &images;
-    ToolBar1->setIconSize(images.glyphSize().expandedTo(QSize(20, 20)));
-    for (QAction* action : {act_print, act_copy, act_export})
-        action->setIcon(images.icon(action->property("imageIndex").toInt()));
+    ApplyImages(*this, *ToolBar1, images);
 }
 
 void Tfrm_graf_mat::TaalObserverTaalChange(lang::ITaalSubject& subject) {

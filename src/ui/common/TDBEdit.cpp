@@ -40,8 +40,10 @@ bool TDBEdit::commitPendingEdit() {
         target->setText(typed);
     });
     committing_ = false;
-    if (stored)
+    if (stored) {
         refreshFromField();
+        emit committed();
+    }
     return stored;
 }
 

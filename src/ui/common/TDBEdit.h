@@ -36,6 +36,11 @@ public:
     bool commitPendingEdit() override;
     void refreshFromField() override;
 
+signals:
+    //! The user's typing went into the field (leaving the edit, Enter, or a command that
+    //! commits the focused control). Not sent for changes of the field from elsewhere.
+    void committed();
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

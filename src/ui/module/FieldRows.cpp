@@ -1,4 +1,4 @@
-#include "ui/belt/FieldRows.h"
+#include "ui/module/FieldRows.h"
 
 #include "ui/lang/TaalLabel.h"
 

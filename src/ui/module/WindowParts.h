@@ -6,17 +6,19 @@
 
 class QGroupBox;
 class QObject;
+class QToolBar;
 class QWidget;
 
 namespace zrn::ui {
 
+class ImageList;
 class TTaalAction;
 
 //! The property of an action that names its image in the shared image list; SetImages of
-//! the belt windows reads it.
+//! the module windows reads it.
 inline constexpr const char* kImageIndex = "imageIndex";
 
-//! A language action of a belt window: caption from its key (designed caption until the
+//! A language action of a module window: caption from its key (designed caption until the
 //! language file answers), hint, optional image and a shortcut that works while the window
 //! has the focus.
 TTaalAction* NewAction(const char* name, const std::string& key, const char* caption,
@@ -25,5 +27,12 @@ TTaalAction* NewAction(const char* name, const std::string& key, const char* cap
 
 //! A group box with a bold heading.
 QGroupBox* NewGroup(const char* name, QWidget* parent);
+
+//! The body of a group in the regular font (the heading alone is bold), filling the group.
+QWidget* NewGroupBody(QGroupBox* group);
+
+//! Gives the window's own actions (those naming an image, kImageIndex) their glyphs, and
+//! sizes the toolbar for them.
+void ApplyImages(QWidget& window, QToolBar& toolbar, const ImageList& images);
 
 } // namespace zrn::ui

@@ -12,7 +12,7 @@ namespace zrn::ui {
 
 class TTaalLabel;
 
-//! A caption of a belt window: the text of a language key with its first letter upper-cased.
+//! A caption of a module window: the text of a language key with its first letter upper-cased.
 TTaalLabel* NewCaption(const std::string& taalCode, QWidget* parent);
 
 //! A unit label showing the label of a unit code in the current unit system.

@@ -1,4 +1,4 @@
-#include "ui/belt/FileDialogs.h"
+#include "ui/common/FileDialogs.h"
 
 #include <QDir>
 #include <QFileDialog>

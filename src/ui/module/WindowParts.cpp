@@ -1,8 +1,12 @@
-#include "ui/belt/BeltWindowParts.h"
+#include "ui/module/WindowParts.h"
 
+#include "ui/app/ImageList.h"
 #include "ui/lang/TaalAction.h"
 
+#include <QAction>
 #include <QGroupBox>
+#include <QToolBar>
+#include <QVBoxLayout>
 
 namespace zrn::ui {
 
@@ -29,6 +33,26 @@ QGroupBox* NewGroup(const char* name, QWidget* parent) {
     font.setBold(true);
     group->setFont(font);
     return group;
+}
+
+QWidget* NewGroupBody(QGroupBox* group) {
+    auto* body = new QWidget(group);
+    QFont regular = group->font();
+    regular.setBold(false);
+    body->setFont(regular);
+    auto* outer = new QVBoxLayout(group);
+    outer->setContentsMargins(8, 6, 8, 8);
+    outer->addWidget(body);
+    return body;
+}
+
+void ApplyImages(QWidget& window, QToolBar& toolbar, const ImageList& images) {
+    toolbar.setIconSize(images.glyphSize().expandedTo(QSize(20, 20)));
+    for (QAction* action : window.findChildren<QAction*>(Qt::FindDirectChildrenOnly)) {
+        const QVariant index = action->property(kImageIndex);
+        if (index.isValid())
+            action->setIcon(images.icon(index.toInt()));
+    }
 }
 
 } // namespace zrn::ui

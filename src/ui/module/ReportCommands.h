@@ -3,34 +3,33 @@
 #include <QString>
 
 #include <functional>
-#include <string>
 
 class QWidget;
 
-namespace zrn::belt {
-class Tdm_mat;
+namespace zrn::module {
+class CalcModule;
 }
 
 namespace zrn::ui {
 
 class Tfrm_flex_report;
 
-//! The report commands of the belt results window: copy, save, print and append the text
-//! report, and make or append a columnar report. The reports are built by the data module as
-//! it stands; the report host turns them into Rich Text Format for the clipboard, the files
-//! and the printer.
+//! The report commands of a module's results window: copy, save, print and append the text
+//! report, and make or append a columnar report. The module builds the reports as it stands;
+//! the report files are written by the module's report-file operations (the same ones the
+//! command-line tool uses), the clipboard copy and the printout go through the report host.
 //!
 //! What always holds: the window remembers one text report file and one columnar report file
 //! for its lifetime; a cancelled dialog changes nothing; a report file that cannot be read or
 //! written is reported and left as it was.
-class TMatReportCommands {
+class ReportCommands {
 public:
     //! Commands for the module shown by window, using the host that host() returns (created
     //! on first use by the window).
-    TMatReportCommands(QWidget& window, std::function<Tfrm_flex_report&()> host);
+    ReportCommands(QWidget& window, std::function<Tfrm_flex_report&()> host);
 
-    //! Sets the data module reported on.
-    void SetDataModule(belt::Tdm_mat* module) { dm_ = module; }
+    //! Sets the module reported on.
+    void SetDataModule(module::CalcModule* module) { module_ = module; }
 
     //! Copy text report: the report as rich text on the clipboard.
     void CopyTextReport();
@@ -46,7 +45,7 @@ public:
     //! line of this calculation into it.
     void MakeColumnarReport();
     //! Add to columnar report: appends this calculation's line to the columnar report file
-    //! (asked for once), after the header when the file is new.
+    //! (asked for once), after the header when the file is new or empty.
     void AddToColumnarReport();
 
     //! The text report file chosen so far ("" before the first choice).
@@ -56,12 +55,12 @@ public:
 
 private:
     QString AskReportFile(const QString& current);
-    void Append(const QString& fileName, const std::function<std::string(bool newFile)>& build);
-    belt::Tdm_mat& Module();
+    bool AskOnce(QString& file);
+    module::CalcModule& Module();
 
     QWidget& window_;
     std::function<Tfrm_flex_report&()> host_;
-    belt::Tdm_mat* dm_ = nullptr;
+    module::CalcModule* module_ = nullptr;
     QString textFile_;
     QString columnarFile_;
 };

@@ -1,4 +1,4 @@
-#include "ui/belt/MdiChild.h"
+#include "ui/common/MdiChild.h"
 
 #include <QMainWindow>
 #include <QMdiArea>
@@ -16,33 +16,42 @@ QMdiArea* MdiAreaOf(const QWidget* window) {
     return sub ? sub->mdiArea() : nullptr;
 }
 
-QMdiSubWindow* ShowBeside(QWidget* window, QWidget* sibling) {
+QMenuBar* OwnMenuBar(QWidget* window) {
+    if (auto* main = qobject_cast<QMainWindow*>(window))
+        return qobject_cast<QMenuBar*>(main->menuWidget());
+    return window->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+QMdiSubWindow* ShowInArea(QWidget* window, QMdiArea* area) {
     QMdiSubWindow* sub = SubWindowOf(window);
-    if (!sub) {
-        QMdiArea* area = MdiAreaOf(sibling);
-        if (!area) {
-            window->show();
-            window->raise();
-            window->activateWindow();
-            return nullptr;
-        }
+    if (!sub || sub->mdiArea() != area) {
         sub = new QMdiSubWindow;
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWidget(window);
         sub->setWindowIcon(window->windowIcon());
         area->addSubWindow(sub);
-        if (auto* main = qobject_cast<QMainWindow*>(window))
-            if (QWidget* bar = main->menuWidget())
-                bar->hide();
+        if (QMenuBar* own = OwnMenuBar(window))
+            own->hide();
         // The window decides when it goes; its frame follows it.
         QObject::connect(window, &QObject::destroyed, sub, &QObject::deleteLater);
     }
     window->show();
     sub->show();
     sub->raise();
-    if (QMdiArea* area = sub->mdiArea())
-        area->setActiveSubWindow(sub);
+    area->setActiveSubWindow(sub);
     return sub;
+}
+
+QMdiSubWindow* ShowBeside(QWidget* window, QWidget* sibling) {
+    if (QMdiSubWindow* sub = SubWindowOf(window))
+        if (QMdiArea* area = sub->mdiArea())
+            return ShowInArea(window, area);
+    if (QMdiArea* area = MdiAreaOf(sibling))
+        return ShowInArea(window, area);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return nullptr;
 }
 
 QWidget* FrameOf(QWidget* window) {

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "lang/TaalObserver.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QCloseEvent;
+class QMenu;
+class QToolBar;
+
+namespace zrn::module {
+class CalcModule;
+}
+
+namespace zrn::ui {
+
+class ImageList;
+class ReportCommands;
+class TDBText;
+class Tfrm_flex_report;
+class TTaalAction;
+class TTaalLabel;
+
+//! What a module tells its results window: its name and its caption.
+struct ModuleResultsSpec {
+    const char* objectName; //!< e.g. "Mat_uitvoer"
+    std::string captionKey; //!< e.g. "S_BELT_CALCULATION_RESULTS"
+    QString defaultCaption; //!< the caption until the language file answers
+};
+
+//! The frame of a module's results window: the report commands with their Report menu and
+//! toolbar, the hidden report host, the File menu (the input window puts its Load, Save and
+//! Save As on top) and the value labels that show result fields of the input record. It only
+//! shows: the calculation runs in the module while the user edits the input, and the window
+//! follows the record at once. A module adds its form (NewValue for each result, FinishForm
+//! at the end) and its own actions.
+//!
+//! What always holds: closing the window only minimises it (its input window destroys it);
+//! it owns its report host, created on the first report command.
+class ModuleResultsWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    ~ModuleResultsWindow() override;
+
+    //! Shows the record of a module (the value labels and whatever the module binds in
+    //! ModuleChanged) and lets the service relabel.
+    void SetDataModule(module::CalcModule* module);
+    //! The module shown, or null.
+    module::CalcModule* Module() const { return module_; }
+    //! Binds the window's labels and actions to the language service.
+    void SetTaalComponent(lang::TTaalComponent* service);
+    //! The language service in use, or null.
+    lang::TTaalComponent* TaalComponent() const { return TaalObserver.TaalComponent(); }
+    //! Gives the window's actions their glyphs.
+    void SetImages(const ImageList& images);
+
+    //! The hidden report host, created on first use.
+    Tfrm_flex_report& ReportWindow();
+    //! The report commands of the window.
+    ReportCommands& Reports() { return *reports_; }
+
+    //! The value shown for a result field, or null.
+    TDBText* ValueOf(const std::string& fieldName) const;
+    //! The language labels of the window (captions and unit labels), in creation order.
+    const std::vector<TTaalLabel*>& Labels() const { return labels_; }
+
+    // ---- components ----
+
+    lang::TTaalObserver TaalObserver; //!< relabels the caption and what the module adds
+
+    TTaalAction* act_file = nullptr;               //!< the File menu
+    TTaalAction* act_report = nullptr;             //!< the Report menu
+    TTaalAction* act_copy_report = nullptr;        //!< Copy text report
+    TTaalAction* act_save_report = nullptr;        //!< Save text report
+    TTaalAction* act_add_to_text_report = nullptr; //!< Add to text report
+    TTaalAction* act_print_text = nullptr;         //!< Print text report
+    TTaalAction* act_print_pdf = nullptr;          //!< Print text report to a PDF file
+    TTaalAction* act_col_report = nullptr;         //!< Make columnar report
+    TTaalAction* act_add_to_columnar = nullptr;    //!< Add to columnar report
+    TTaalAction* act_close = nullptr;              //!< Close (minimises)
+    QToolBar* ToolBar1 = nullptr;                  //!< the window's toolbar
+
+protected:
+    explicit ModuleResultsWindow(ModuleResultsSpec spec, QWidget* parent = nullptr);
+
+    //! A read-only value following a result field of the input record.
+    TDBText* NewValue(const std::string& fieldName, QWidget* parent);
+    //! Makes client the window's form and collects its language labels.
+    void FinishForm(QWidget* client);
+
+    //! The module shown changed (null: none): the module binds what it added.
+    virtual void ModuleChanged() {}
+    //! The language or unit system changed: the module relabels what it added.
+    virtual void Relabel(lang::ITaalSubject& subject) {}
+    //! The service changed: the module passes it on to the windows it owns.
+    virtual void TaalComponentChanged(lang::TTaalComponent* service) {}
+    //! The glyphs changed: the module passes them on to the windows it owns.
+    virtual void ImagesChanged(const ImageList& images) {}
+
+    //! The menu bar of the window (File, Report; a module may add its own).
+    QMenuBar* MenuBar() const;
+    //! The image list given, or null.
+    const ImageList* Images() const { return images_; }
+
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildActions();
+    void BuildMenus();
+    void TaalObserverTaalChange(lang::ITaalSubject& subject);
+
+    ModuleResultsSpec spec_;
+    module::CalcModule* module_ = nullptr;
+    std::unique_ptr<ReportCommands> reports_;
+    QPointer<Tfrm_flex_report> host_;
+    const ImageList* images_ = nullptr;
+    std::vector<TDBText*> values_;
+    std::vector<TTaalLabel*> labels_;
+};
+
+} // namespace zrn::ui
