@@ -52,6 +52,10 @@ void Tdm_ketting::PrepareInput() {
 }
 
 void Tdm_ketting::InputBlocked(ds::Field& missing) {
+    // The record is being edited for the module's whole life; a check right after the
+    // template was read starts that.
+    if (cds_invoer.isActive() && !cds_invoer.isEditing() && !cds_invoer.isEmpty())
+        cds_invoer.edit();
     if (cds_invoer.isEditing())
         Invoer("invoer_warning").setAsString(missing.displayLabel() + " niet gezet.");
     // The layout waits until the record is complete.
