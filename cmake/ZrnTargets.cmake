@@ -14,8 +14,10 @@ function(zrn_core_library name dir)
     endif()
 endfunction()
 
-# zrn_test(NAME DIR [DEPS ...]): one GoogleTest program per test folder, run by
-# CTest from the program folder so data/ and taal/ are found beside it.
+# zrn_test(NAME DIR [DEPS ...]): one GoogleTest program per test folder. Each of its cases
+# is a CTest test of its own (found when the tests run), run from the program folder so
+# data/ and taal/ are found beside it; ZRN_TEST_ENVIRONMENT, when set, is their environment.
+include(GoogleTest)
 function(zrn_test name dir)
     file(GLOB _sources CONFIGURE_DEPENDS ${dir}/*.cpp)
     if(NOT _sources)
@@ -28,9 +30,14 @@ function(zrn_test name dir)
     else()
         target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
     endif()
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(${name} PRIVATE
         ZRN_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
         ZRN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     add_dependencies(${name} zrn_resources)
-    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${ZRN_BIN_DIR})
+    gtest_discover_tests(${name}
+        WORKING_DIRECTORY ${ZRN_BIN_DIR}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "${ZRN_TEST_ENVIRONMENT}")
 endfunction()

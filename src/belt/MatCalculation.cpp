@@ -225,7 +225,8 @@ void Tdm_mat::Calculate() {
     m.ShaftSpeed();
     m.DrivePower();
     m.ThermalExpansion();
-    m.ShaftDeflection();
+    if (!m.ShaftDeflection())
+        StopPass(rtl::Format(Text("S_ERR_TOO_MANY_BEARINGS"), {kMaxShaftBearings}));
     m.ShaftTorsion();
 
     // 10. load per zone

@@ -106,7 +106,7 @@ void TMatdata::ThermalExpansion() {
     lengte_mat = length;
 }
 
-void TMatdata::ShaftDeflection() {
+bool TMatdata::ShaftDeflection() {
     const double W = werk_belasting;
     const double Fi = retour_belasting;
     const double Ls = aslengte;
@@ -129,7 +129,10 @@ void TMatdata::ShaftDeflection() {
         const bool driveTooMuch = doorbuiging_aandrijfas >= kMaxShaftDeflection;
         const bool idlerTooMuch = doorbuiging_retouras >= kMaxShaftDeflection;
         if (!driveTooMuch && !idlerTooMuch)
-            return;
+            return true;
+        if ((driveTooMuch && lagers_aandrijfas >= kMaxShaftBearings) ||
+            (idlerTooMuch && lagers_retouras >= kMaxShaftBearings))
+            return false;
         if (driveTooMuch)
             ++lagers_aandrijfas;
         if (idlerTooMuch)

@@ -8,6 +8,9 @@ namespace zrn::belt {
 inline constexpr double kGravity = 9.81;
 //! Allowed deflection of either shaft, mm.
 inline constexpr double kMaxShaftDeflection = 2.0;
+//! Most bearings one shaft can carry. A shaft that needs more to hold its deflection is far
+//! longer than any belt it could drive, and adding bearings one by one would not end in time.
+inline constexpr int kMaxShaftBearings = 100;
 
 //! The formula record of one belt calculation: the inputs in the units the formulas use,
 //! the nine formula steps and their results. One record lives as long as its data module and
@@ -84,8 +87,9 @@ public:
     //! Thermal expansion and total belt length over the zones in use.
     void ThermalExpansion();
     //! Bearings and deflection of both shafts, adding bearings until both bend less than
-    //! the allowed deflection.
-    void ShaftDeflection();
+    //! the allowed deflection. False when a shaft would need more than kMaxShaftBearings:
+    //! its count then stops at the limit and the results mean nothing.
+    bool ShaftDeflection();
     //! Torsion angle of the drive shaft and its allowed value.
     void ShaftTorsion();
 };

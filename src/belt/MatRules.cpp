@@ -2,6 +2,7 @@
 
 #include "module/FieldValues.h"
 #include "rtl/Format.h"
+#include "rtl/ScopedFlag.h"
 
 #include <algorithm>
 
@@ -216,11 +217,7 @@ void Tdm_mat::ZoneValueChanged() {
     ds::Table& zones = cds_invoer_zones;
     if (!zones.isEditing() || zonesPosting_)
         return;
-    zonesPosting_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{zonesPosting_};
+    rtl::ScopedFlag flag(zonesPosting_);
     zones.post();
     cds_invoerCalcFields();
     zones.edit();
@@ -230,11 +227,7 @@ void Tdm_mat::ClampZoneTemperature() {
     ds::Table& zones = cds_invoer_zones;
     if (!zones.isEditing() || clamping_)
         return;
-    clamping_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{clamping_};
+    rtl::ScopedFlag flag(clamping_);
     ds::Field& temp = zones.fieldByName("temp");
     const long long index = zones.fieldByName("index").asInteger();
     if (temp.isNull() && ZonesInUse() >= index)

@@ -1,6 +1,7 @@
 #include "common/RtfWriter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -40,19 +41,20 @@ std::vector<std::string_view> splitLines(std::string_view text) {
     return lines;
 }
 
-int lineTwips(std::string_view line) {
-    int twips = 0;
+// Summed in 64 bits: a line of some million characters is longer than an int counts twips.
+std::int64_t lineTwips(std::string_view line) {
+    std::int64_t twips = 0;
     for (const char c : line)
         twips += c == '\t' ? TabTwips : CharTwips;
     return twips;
 }
 
 int paperWidth(const std::vector<std::string_view>& lines) {
-    int longest = 0;
+    std::int64_t longest = 0;
     for (const auto line : lines)
         longest = std::max(longest, lineTwips(line));
-    const int needed = 2 * MarginTwips + IndentTwips + longest + SlackTwips;
-    return std::clamp(needed, A4WidthTwips, MaxPaperTwips);
+    const std::int64_t needed = 2 * MarginTwips + IndentTwips + longest + SlackTwips;
+    return static_cast<int>(std::clamp<std::int64_t>(needed, A4WidthTwips, MaxPaperTwips));
 }
 
 void appendEscaped(std::string& out, std::string_view line) {

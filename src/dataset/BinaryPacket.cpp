@@ -281,10 +281,12 @@ PacketData ReadBinaryPacket(std::string_view bytes, const std::string& source) {
     data.fields = r.schema(1);
     data.rows = r.rows(data.fields);
     r.end();
+    CheckPacket(data, SourcePrefix(source));
     return data;
 }
 
 std::string WriteBinaryPacket(const PacketData& packet) {
+    CheckPacket(packet, {});
     Writer w;
     w.bytes(kMagic, sizeof kMagic);
     w.u16(kVersion);

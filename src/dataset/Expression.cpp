@@ -173,6 +173,11 @@ template <class Get> bool Accepts(const Node& root, const Get& get) {
     return !v.isNull() && v.asBoolean();
 }
 
+// Deepest nesting of parentheses, "not" and unary minus a condition may have. Each level is a
+// level of the parser's recursion and of the tree it builds; far beyond any condition a
+// person writes, far below what the stack holds.
+constexpr int MaxNesting = 100;
+
 class Parser {
 public:
     Parser(const std::string& text, std::vector<std::string>& names) : s_(text), names_(names) {
@@ -205,26 +210,56 @@ private:
         return n;
     }
 
+    // One level deeper for the life of the guard; refused beyond MaxNesting.
+    class Nesting {
+    public:
+        explicit Nesting(Parser& parser) : parser_(parser) {
+            if (++parser_.nesting_ > MaxNesting)
+                parser_.fail("nested more than " + std::to_string(MaxNesting) + " levels deep");
+        }
+        ~Nesting() { --parser_.nesting_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        Parser& parser_;
+    };
+
+    // A run of "and" (or of "or") becomes a balanced tree: its depth grows with the logarithm
+    // of its length, not with the length, and the operands keep their order, so evaluation
+    // still goes from left to right and stops as soon as the outcome is known.
+    std::unique_ptr<Node> balanced(Node::Kind k, std::vector<std::unique_ptr<Node>>& operands,
+                                   size_t from, size_t to) {
+        if (to - from == 1)
+            return std::move(operands[from]);
+        const size_t middle = from + (to - from) / 2;
+        auto left = balanced(k, operands, from, middle);
+        return make(k, std::move(left), balanced(k, operands, middle, to));
+    }
+
     std::unique_ptr<Node> parseOr() {
-        auto l = parseAnd();
+        std::vector<std::unique_ptr<Node>> operands;
+        operands.push_back(parseAnd());
         while (isKeyword("or")) {
             advance();
-            l = make(Node::Kind::Or, std::move(l), parseAnd());
+            operands.push_back(parseAnd());
         }
-        return l;
+        return balanced(Node::Kind::Or, operands, 0, operands.size());
     }
 
     std::unique_ptr<Node> parseAnd() {
-        auto l = parseNot();
+        std::vector<std::unique_ptr<Node>> operands;
+        operands.push_back(parseNot());
         while (isKeyword("and")) {
             advance();
-            l = make(Node::Kind::And, std::move(l), parseNot());
+            operands.push_back(parseNot());
         }
-        return l;
+        return balanced(Node::Kind::And, operands, 0, operands.size());
     }
 
     std::unique_ptr<Node> parseNot() {
         if (isKeyword("not")) {
+            Nesting level(*this);
             advance();
             return make(Node::Kind::Not, parseNot());
         }
@@ -285,6 +320,7 @@ private:
     std::unique_ptr<Node> parsePrimary() {
         switch (tok_.type) {
         case Token::Type::LParen: {
+            Nesting level(*this);
             advance();
             auto n = parseOr();
             if (tok_.type != Token::Type::RParen)
@@ -293,6 +329,7 @@ private:
             return n;
         }
         case Token::Type::Minus: {
+            Nesting level(*this);
             advance();
             return make(Node::Kind::Negate, parsePrimary());
         }
@@ -441,6 +478,7 @@ private:
 
     const std::string& s_;
     std::vector<std::string>& names_;
+    int nesting_ = 0;
     size_t pos_ = 0;
     Token tok_;
 };

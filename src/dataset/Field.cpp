@@ -325,9 +325,16 @@ void Field::setAsFloat(double value) {
     case FieldType::Float:
         storeValue(Value(value));
         return;
-    case FieldType::Integer:
-        setAsInteger(static_cast<long long>(rtl::RoundHalfEven(value)));
+    case FieldType::Integer: {
+        const double rounded = rtl::RoundHalfEven(value);
+        // Checked before the conversion: a double beyond long long has no conversion.
+        if (rounded < INT_MIN || rounded > INT_MAX)
+            throw Error(rtl::FloatToStr(value) + " is not a valid value for field '" +
+                        displayLabel() + "'. The allowed range is " + std::to_string(INT_MIN) +
+                        " to " + std::to_string(INT_MAX));
+        setAsInteger(static_cast<long long>(rounded));
         return;
+    }
     case FieldType::String:
         storeValue(Value(rtl::FloatToStr(value)));
         return;

@@ -3,6 +3,7 @@
 #include "dataset/PacketModel.h"
 #include "dataset/Table.h"
 #include "dataset/TextUtil.h"
+#include "rtl/AtomicFile.h"
 #include "rtl/Error.h"
 
 #include <cerrno>
@@ -60,29 +61,15 @@ bool HasXmlExtension(const std::string& path) {
 } // namespace
 
 void SaveToFile(const Table& table, const std::string& path) {
-    std::string data = HasXmlExtension(path) ? SaveToXml(table) : SaveToBinary(table);
+    // A table either form cannot carry is refused before any file is touched.
+    std::string data;
+    try {
+        data = HasXmlExtension(path) ? SaveToXml(table) : SaveToBinary(table);
+    } catch (const Error& e) {
+        throw Error("Cannot write the file \"" + path + "\": " + e.what());
+    }
     // Written beside the target first, so a failed write never leaves half a table file.
-    std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw Error("Cannot create file \"" + path + "\". " + std::strerror(errno));
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            throw Error("Cannot write file \"" + path + "\"");
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        throw Error("Cannot write file \"" + path + "\". " + ec.message());
-    }
+    rtl::WriteFileAtomically(path, data);
 }
 
 } // namespace zrn::ds

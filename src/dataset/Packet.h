@@ -48,6 +48,12 @@ class Table;
 //   str    := u32 byte length, then that many UTF-8 bytes.
 // A wrong magic or version, a count or length that overruns the data, an unknown type or
 // tag, or bytes after the rows are refused with an error.
+//
+// Both forms carry the same tables (CheckPacket in PacketModel.h): field names are XML names,
+// unique within their level without regard to case; texts are UTF-8 without NUL; a level
+// with rows has fields. Both readers refuse anything else, an XML character reference that
+// names no character included, and both writers refuse it before writing anything, so
+// whatever either reader accepts reads back the same from either form.
 
 //! Loads an XML data packet (version "2.0"); source names the file in messages.
 void LoadFromXml(Table& table, std::string_view xml, const std::string& source = {});

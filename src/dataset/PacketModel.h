@@ -54,6 +54,16 @@ private:
 //! "\"<source>\": " or "" when there is no source, in front of packet error messages.
 std::string SourcePrefix(const std::string& source);
 
+//! True for a name both packet forms can carry: an XML name (a letter, "_" or ":" first,
+//! then also digits, "-" and "."; no spaces, quotes or control characters).
+bool IsFieldName(std::string_view name);
+//! Refuses (zrn::Error, `where` in front of the message) a packet that one of the forms
+//! cannot carry back unchanged: a field name that is not IsFieldName, two names of one level
+//! equal but for case, rows at a level without fields, a text that is not UTF-8 or holds a
+//! NUL character, a number out of range, nesting beyond MaxPacketDepth. Both readers run it
+//! on what they read and both writers before they write.
+void CheckPacket(const PacketData& packet, const std::string& where);
+
 //! Reads an XML data packet.
 PacketData ReadXmlPacket(std::string_view xml, const std::string& source);
 //! Writes an XML data packet.

@@ -23,6 +23,8 @@ public:
     Value(double d) : v_(d) {}
     Value(const char* s) : v_(std::string(s)) {}
     Value(std::string s) : v_(std::move(s)) {}
+    //! A pointer is no yes/no: without this it would quietly become one.
+    template <class T> Value(T*) = delete;
 
     //! Which kind of value this is.
     ValueKind kind() const { return static_cast<ValueKind>(v_.index()); }

@@ -5,6 +5,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <map>
 
 // The XML data packet, version "2.0" (layout in Packet.h).
@@ -56,6 +57,7 @@ public:
         // Packets written by the classic tools carry Windows-1252 text.
         if (!text::IsValidUtf8(text))
             text = rtl::Cp1252ToUtf8(text);
+        checkCharacterReferences(text);
         pugi::xml_document doc;
         pugi::xml_parse_result result =
             doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
@@ -78,11 +80,46 @@ public:
         data.fields = readFields(fields, 1);
         if (pugi::xml_node rowdata = packet.child("ROWDATA"))
             data.rows = readRows(rowdata, data.fields);
+        CheckPacket(data, where_);
         return data;
     }
 
 private:
     [[noreturn]] void fail(const std::string& what) const { throw Error(where_ + what); }
+
+    // The parser turns every numeric character reference into bytes, also one that names no
+    // character: beyond U+10FFFF or a surrogate it yields text that is not UTF-8 (and the
+    // packet would be taken for Windows-1252 on its next read), NUL cuts the value short.
+    // References are read the way the parser reads them: "&#x" hex or "&#" decimal up to ";".
+    void checkCharacterReferences(std::string_view text) const {
+        for (size_t at = text.find("&#"); at != std::string_view::npos;
+             at = text.find("&#", at + 2)) {
+            size_t i = at + 2;
+            const bool hex = i < text.size() && text[i] == 'x';
+            if (hex)
+                ++i;
+            const size_t digits = i;
+            unsigned long long code = 0;
+            for (; i < text.size(); ++i) {
+                const char c = text[i];
+                int digit = -1;
+                if (c >= '0' && c <= '9')
+                    digit = c - '0';
+                else if (hex && (c | ' ') >= 'a' && (c | ' ') <= 'f')
+                    digit = (c | ' ') - 'a' + 10;
+                if (digit < 0)
+                    break;
+                code = std::min(code * (hex ? 16 : 10) + digit, 0x110000ULL);
+            }
+            if (i == digits || i >= text.size() || text[i] != ';')
+                continue; // no reference: the parser leaves it as it is
+            if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+                std::string shown(text.substr(at, std::min<size_t>(i + 1 - at, 24)));
+                fail("the character reference '" + shown + "' names no character (at offset " +
+                     std::to_string(at) + ")");
+            }
+        }
+    }
 
     std::vector<PacketField> readFields(pugi::xml_node fields, int depth) {
         if (depth > MaxPacketDepth)
@@ -93,9 +130,6 @@ private:
             pf.name = f.attribute("attrname").value();
             if (pf.name.empty())
                 fail("a FIELD has no attrname");
-            for (const PacketField& other : out)
-                if (text::EqualsIgnoreCase(other.name, pf.name))
-                    fail("the field '" + pf.name + "' appears twice");
             std::string type = f.attribute("fieldtype").value();
             bool known = false;
             for (const TypeName& t : kReadTypes)
@@ -319,6 +353,7 @@ PacketData ReadXmlPacket(std::string_view xml, const std::string& source) {
 }
 
 std::string WriteXmlPacket(const PacketData& packet) {
+    CheckPacket(packet, {});
     std::string out = "<?xml version=\"1.0\" standalone=\"yes\"?>\n";
     out += "<DATAPACKET Version=\"2.0\">\n";
     out += "  <METADATA>\n";

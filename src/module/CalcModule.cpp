@@ -8,11 +8,13 @@
 #include "lang/TaalComponent.h"
 #include "module/FieldValues.h"
 #include "rtl/Format.h"
+#include "rtl/ScopedFlag.h"
 
 #include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace zrn::module {
 
@@ -28,18 +30,6 @@ template <class Fn> void ForEachMetricField(ds::Table& table, const Fn& fn) {
     }
 }
 
-// Sets a flag for the length of a scope, however the scope ends.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
-
 // Suspends the record's bound views for a scope; they are refreshed once at its end.
 class ControlsOff {
 public:
@@ -51,6 +41,25 @@ public:
 private:
     ds::Table& table_;
 };
+
+// Posts the record as it stands, also while required fields are still empty: the snapshot
+// a load falls back on is the project as the user left it, finished or not.
+void PostIncomplete(ds::Table& table) {
+    std::vector<std::pair<ds::Field*, bool>> required;
+    for (int i = 0; i < table.fieldCount(); ++i) {
+        ds::Field& f = table.field(i);
+        required.emplace_back(&f, f.required());
+        f.setRequired(false);
+    }
+    struct Restore {
+        std::vector<std::pair<ds::Field*, bool>>& flags;
+        ~Restore() {
+            for (auto& [field, flag] : flags)
+                field->setRequired(flag);
+        }
+    } restore{required};
+    table.post();
+}
 
 bool IsUserInput(const ds::Field& field) {
     return field.fieldKind() == ds::FieldKind::Data && field.type() != ds::FieldType::Nested &&
@@ -275,7 +284,7 @@ void CalcModule::LoadProject(const std::string& fileName) {
     std::string snapshot;
     if (hadRecord) {
         if (cds_invoer.isEditing())
-            cds_invoer.post();
+            PostIncomplete(cds_invoer);
         snapshot = ds::SaveToBinary(cds_invoer);
     }
 
@@ -283,7 +292,7 @@ void CalcModule::LoadProject(const std::string& fileName) {
     try {
         // The rules run below must not report a stopped pass before the load is complete.
         ChangeDepth depth(*this);
-        FlagScope loading(loading_);
+        rtl::ScopedFlag loading(loading_);
         ControlsOff off(cds_invoer);
         cds_invoer.close();
         ReadProjectFile(fileName);
@@ -308,7 +317,7 @@ void CalcModule::LoadProject(const std::string& fileName) {
         pendingStop_.clear();
         // Everything back as it was: the record, its choices, the language and the units.
         ChangeDepth depth(*this);
-        FlagScope loading(loading_);
+        rtl::ScopedFlag loading(loading_);
         ControlsOff off(cds_invoer);
         if (service) {
             if (service->Taal() != oldTaal)
@@ -404,9 +413,16 @@ std::string CalcModule::ProjectFingerprint() const {
 void CalcModule::cds_invoerCalcFields() {
     if (calculating_)
         return;
-    FlagScope calculating(calculating_);
-    // Bound views hear of the pass once, when it is over, not of every value it writes.
+    rtl::ScopedFlag calculating(calculating_);
+    // Bound views hear of the pass once, when it is over, not of every value it writes: the
+    // record and the rows the pass fills (not the layout rows the user is typing into).
     ds::NotificationHold holdRecord(cds_invoer);
+    std::vector<std::unique_ptr<ds::NotificationHold>> holdRows;
+    for (int i = 0; i < cds_invoer.fieldCount(); ++i) {
+        ds::Field& f = cds_invoer.field(i);
+        if (f.type() == ds::FieldType::Nested && &f.nestedTable() != layoutRows_)
+            holdRows.push_back(std::make_unique<ds::NotificationHold>(f.nestedTable()));
+    }
     BeginPass();
     struct End {
         CalcModule& m;

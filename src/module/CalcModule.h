@@ -151,6 +151,9 @@ public:
     //! check ("" when the module has none).
     virtual std::string InputWarningField() const { return {}; }
 
+    //! The field a stopped pass writes its message into.
+    virtual std::string WarningField() const { return "uit_warning"; }
+
     //! True while the calculation hook runs.
     bool Calculating() const { return calculating_; }
     //! True while `LoadProject` runs.
@@ -237,8 +240,6 @@ protected:
     //! Around a pass: switches on what only a pass needs (aggregates) and off again.
     virtual void BeginPass() {}
     virtual void EndPass() {}
-    //! The field a stopped pass writes its message into.
-    virtual std::string WarningField() const { return "uit_warning"; }
     //! The project was read and the language switched: the module restores its choices
     //! (filters, selected rows) before the recomputation.
     virtual void AfterProjectRead() {}

@@ -2,8 +2,7 @@
 
 #include "belt/d_mat.h"
 #include "lang/TaalComponent.h"
-#include "rtl/NumberFormat.h"
-#include "rtl/Paths.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,28 +18,14 @@ inline std::string FixtureDataDir() {
     return std::string(ZRN_FIXTURES_DIR) + "/belt/";
 }
 
-//! The delivered language directory (copied beside the test program).
-inline std::string DeliveredTaalDir() {
-    return rtl::ExeDirectory() + "taal/";
-}
+using zrn::test::DeliveredTaalDir;
 
 //! A belt data module on a data directory, wired to a language service reading the delivered
 //! language files in English and metric units. Puts the number format back afterwards.
 class BeltTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = rtl::FormatSettings();
-        rtl::FormatSettings().decimalSeparator = '.';
-        rtl::FormatSettings().thousandSeparator = ',';
-        taal_.SetLoading(true);
-        taal_.SetTaal("engels");
-        taal_.SetLoading(false);
-        taal_.SetTaalDirectory(DeliveredTaalDir());
-    }
-    void TearDown() override {
-        dm_.reset();
-        rtl::FormatSettings() = saved_;
-    }
+    void SetUp() override { zrn::test::StartProgramLanguage(taal_); }
+    void TearDown() override { dm_.reset(); }
 
     //! Creates the module on a data directory and attaches the language service, as the input
     //! window does.
@@ -80,34 +65,18 @@ protected:
     std::string Str(const std::string& name) { return dm_->Invoer(name).asString(); }
     //! A field of a layout row (index 1..10), metric; NaN when the field is empty.
     double Zone(int index, const std::string& name) {
-        return RowValue(dm_->cds_invoer_zones, index, name);
+        return zrn::test::RowValue(dm_->cds_invoer_zones, index, name);
     }
     //! A field of a load row (index 1..10), metric; NaN when the field is empty.
     double Load(int index, const std::string& name) {
-        return RowValue(dm_->cds_load_zones, index, name);
+        return zrn::test::RowValue(dm_->cds_load_zones, index, name);
     }
 
     lang::TTaalComponent taal_;
     std::unique_ptr<Tdm_mat> dm_;
 
 private:
-    static double RowValue(ds::Table& t, int index, const std::string& name) {
-        for (int pos = 0; pos < t.recordCount(); ++pos) {
-            ds::RowPeek peek = t.peekRow(pos);
-            if (t.fieldByName("index").asInteger() != index)
-                continue;
-            ds::Field& f = t.fieldByName(name);
-            if (f.isNull())
-                return std::nan("");
-            if (auto* m = dynamic_cast<lang::TMetricField*>(&f))
-                return m->MetricValue();
-            return f.asFloat();
-        }
-        ADD_FAILURE() << "no row with index " << index;
-        return std::nan("");
-    }
-
-    rtl::NumberFormat saved_;
+    zrn::test::NumberFormatGuard format_{'.'};
 };
 
 } // namespace zrn::belt::test
@@ -116,23 +85,9 @@ namespace zrn::belt::test {
 
 //! Every number of the record, its layout rows and its load rows is finite.
 inline void ExpectAllFinite(Tdm_mat& dm) {
-    auto check = [](ds::Table& t, const std::string& where) {
-        for (int pos = 0; pos < t.recordCount(); ++pos) {
-            ds::RowPeek peek = t.peekRow(pos);
-            for (int i = 0; i < t.fieldCount(); ++i) {
-                ds::Field& f = t.field(i);
-                if (f.type() != ds::FieldType::Float || f.isNull())
-                    continue;
-                const double v = dynamic_cast<lang::TMetricField*>(&f)
-                                     ? dynamic_cast<lang::TMetricField&>(f).MetricValue()
-                                     : f.asFloat();
-                EXPECT_TRUE(std::isfinite(v)) << where << " row " << pos << " " << f.name();
-            }
-        }
-    };
-    check(dm.cds_invoer, "cds_invoer");
-    check(dm.cds_invoer_zones, "zones");
-    check(dm.cds_load_zones, "load rows");
+    zrn::test::ExpectAllFinite(dm.cds_invoer, "cds_invoer");
+    zrn::test::ExpectAllFinite(dm.cds_invoer_zones, "zones");
+    zrn::test::ExpectAllFinite(dm.cds_load_zones, "load rows");
 }
 
 } // namespace zrn::belt::test

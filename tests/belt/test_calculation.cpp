@@ -443,6 +443,8 @@ struct StopCase {
 };
 
 TEST_F(Calculation, StoppedPassesTellWhyAndStoreNoUndefinedNumber) {
+    const std::string tooManyBearings = "A shaft would need more than 100 bearings to bend less "
+                                        "than 2 mm. Check the shaft length and the belt width.";
     const StopCase cases[] = {
         {"speed without start-up factor", [](Tdm_mat&) {},
          [](Tdm_mat& dm) { dm.EnterText("matsnelheid", "45"); },
@@ -457,6 +459,19 @@ TEST_F(Calculation, StoppedPassesTellWhyAndStoreNoUndefinedNumber) {
         {"height beyond the length", [](Tdm_mat&) {},
          [](Tdm_mat& dm) { dm.EnterText("hoogteverschil", "20000"); },
          "The calculation cannot be completed: uit_werk_belasting is not a finite number."},
+        // 1e12 mm: the idler shaft would need hundreds of millions of bearings
+        {"shaft far longer than the belt", [](Tdm_mat&) {},
+         [](Tdm_mat& dm) { dm.EnterText("aslengte", "1e12"); }, tooManyBearings},
+        {"shaft of 1e308 mm", [](Tdm_mat&) {},
+         [](Tdm_mat& dm) { dm.EnterText("aslengte", "1e308"); }, tooManyBearings},
+        // the width's rule makes the shaft 100 mm longer than the belt: a 1 km shaft
+        {"belt 1e6 mm wide", [](Tdm_mat&) {}, [](Tdm_mat& dm) { dm.EnterText("breedte", "1e6"); },
+         tooManyBearings},
+        // rows = 1e30 / 86.6025 = 1.1547e28, n = 1.1547e29 per metre, × 15 × 60 products an
+        // hour: no whole number a field holds, and it is told as itself
+        {"belt 1e30 mm wide", [](Tdm_mat&) {}, [](Tdm_mat& dm) { dm.EnterText("breedte", "1e30"); },
+         "1.03923048454133E32 is not a valid value for field 'product_per_uur'. The allowed "
+         "range is -2147483648 to 2147483647"},
         {"lubricated zone beyond the correction rows",
          [](Tdm_mat& dm) { dm.PickLookup("smering", "W"); },
          // allowed lubricated (up to 80 °C), but the PP rows end at 61 °C

@@ -240,6 +240,35 @@ TEST(MatFormules, ShaftDeflectionEndsOnAnUndefinedPull) {
     EXPECT_EQ(m.lagers_aandrijfas, 2);
 }
 
+TEST(MatFormules, ShaftDeflectionGivesUpBeyondTheMostBearingsAShaftCarries) {
+    // 5·12000·1e9 / (7.68e7·390625) = 2, so fD = 2·(Ls / (nD − 1))⁴ holds once nD − 1 > Ls
+    struct Case {
+        double Ls;
+        double Fi;
+        bool holds;
+        int nD, nR;
+    };
+    const Case cases[] = {
+        {98.5, 0, true, 100, 2},    // the last count that still carries the shaft
+        {99.5, 0, false, 100, 2},   // would need 101 on the drive shaft
+        {0.5, 1e15, false, 2, 100}, // the idler shaft alone
+        {1e9, 0, false, 100, 2},    // 1e12 mm: hundreds of millions of bearings before
+        {1e305, 0, false, 100, 2},  // beyond any whole number of bearings
+        {HUGE_VAL, 0, false, 100, 2},
+    };
+    for (const Case& c : cases) {
+        TMatdata m;
+        m.werk_belasting = 12000;
+        m.retour_belasting = c.Fi;
+        m.aslengte = c.Ls;
+        m.breedte = c.Ls; // no overhang
+        m.I = 390625;
+        EXPECT_EQ(m.ShaftDeflection(), c.holds) << c.Ls;
+        EXPECT_EQ(m.lagers_aandrijfas, c.nD) << c.Ls;
+        EXPECT_EQ(m.lagers_retouras, c.nR) << c.Ls;
+    }
+}
+
 TEST(MatFormules, ShaftTorsionAndItsAllowedAngle) {
     TMatdata m;
     m.draaimoment = 22.80825;

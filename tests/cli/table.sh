@@ -59,5 +59,33 @@ for bad in "$fixtures/missing.xml" "$fixtures/malformed.xml"; do
     grep -q "$(basename "$bad")" "$work/bad.err" || fail "$(basename "$bad"): error does not name the file"
 done
 
+# Files one form cannot carry are refused on reading, so no conversion writes a file that
+# does not read back, and the file already at the target stays as it was.
+printf '<?xml version="1.0" standalone="yes"?><DATAPACKET Version="2.0"><METADATA><FIELDS/>'\
+'<PARAMS/></METADATA><ROWDATA><ROW/><ROW/></ROWDATA></DATAPACKET>' > "$work/nofields.xml"
+python3 - "$work/spaced.CDS" <<'PY'
+import struct, sys
+name = b"mat type"
+data = b"ZRNTABL\x1a" + struct.pack("<H", 1) + struct.pack("<I", 1)
+data += struct.pack("<I", len(name)) + name + b"\x00" + struct.pack("<I", 10) + struct.pack("<I", 0) + b"\x00"
+data += struct.pack("<I", 1) + b"\x01" + struct.pack("<I", 1) + b"a"
+open(sys.argv[1], "wb").write(data)
+PY
+printf '<?xml version="1.0" standalone="yes"?><DATAPACKET Version="2.0"><METADATA><FIELDS>'\
+'<FIELD attrname="t" fieldtype="string" WIDTH="9"/></FIELDS><PARAMS/></METADATA><ROWDATA>'\
+'<ROW t="&#x1FFFFF;"/></ROWDATA></DATAPACKET>' > "$work/beyond.xml"
+for pair in nofields.xml:out.MAT spaced.CDS:out.xml beyond.xml:out.CDS; do
+    in="${pair%%:*}"
+    out="${pair##*:}"
+    echo "old" > "$work/$out"
+    "$zrncalc" table "$work/$in" --save "$work/$out" > /dev/null 2> "$work/conv.err"
+    status=$?
+    [ "$status" -eq 1 ] || fail "$in --save $out: status $status, expected 1"
+    grep -q "$in" "$work/conv.err" || fail "$in: error does not name the file"
+    [ "$(cat "$work/$out")" = "old" ] || fail "$in --save $out: the old $out was replaced"
+done
+"$zrncalc" table "$work/spaced.CDS" 2>&1 | grep -q "'mat type' is not a valid field name" ||
+    fail "spaced.CDS: the field name is not told"
+
 [ "$failures" -eq 0 ] && echo "table: all checks passed"
 exit "$failures"

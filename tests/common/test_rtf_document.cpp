@@ -94,6 +94,18 @@ TEST(RtfWriter, PageIsWideEnoughThatNoLineWraps) {
     EXPECT_EQ(paperWidth(TextToRtf(std::string(5000, 'x'))), 31680) << "widest page there is";
 }
 
+TEST(RtfWriter, ALineOfAnyLengthIsWrittenAndReadBack) {
+    // Lines whose width in twips is beyond what an int holds: 3 million tabs of 720 twips,
+    // 22.5 million characters of 96.
+    const std::string lines[] = {std::string(3000000, '\t'), std::string(22500000, 'x')};
+    for (const std::string& line : lines) {
+        const std::string text = "first\r\n" + line + "\r\nlast";
+        const std::string rtf = TextToRtf(text);
+        EXPECT_EQ(paperWidth(rtf), 31680) << line.size();
+        EXPECT_TRUE(RtfToText(rtf) == text) << line.size() << ": not read back as written";
+    }
+}
+
 class RtfDocumentFile : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -5,6 +5,7 @@
 #include "rtl/Error.h"
 #include "rtl/NumberFormat.h"
 
+#include "../dataset/Helpers.h"
 #include "../rtl/SettingsGuard.h"
 #include "TableFileFixtures.h"
 
@@ -12,6 +13,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <set>
 #include <sys/resource.h>
 
 namespace zrn::common {
@@ -285,6 +287,98 @@ TEST(LoadTable, FailureLeavesTableClosedAndNamesTheFile) {
         }
         EXPECT_FALSE(table.isActive());
     }
+}
+
+TEST(TableFiles, EveryDeliveredTableReadsBackTheSameFromEitherForm) {
+    namespace fs = std::filesystem;
+    const std::string source = ZRN_SOURCE_DIR;
+    std::set<std::string> files = {std::string(ZRN_FIXTURES_DIR) + "/tables/sample.xml"};
+    for (const char* folder : {"/data", "/taal"})
+        for (const auto& entry : fs::directory_iterator(source + folder))
+            files.insert(entry.path().string());
+    ScratchDir dir;
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        ds::Table original;
+        ReadTableFile(original, file);
+        const std::string expected = ds::test::Dump(original);
+        for (const char* copy : {"copy.CDS", "copy.xml"}) {
+            SaveTable(original, dir.file(copy));
+            ds::Table back;
+            ReadTableFile(back, dir.file(copy));
+            EXPECT_EQ(ds::test::Dump(back), expected) << copy;
+        }
+    }
+    EXPECT_GT(files.size(), 20u);
+}
+
+TEST(TableFiles, WhatOneFormCannotCarryIsRefusedOnReadingAndNeverWritten) {
+    const std::string head =
+        "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\">";
+    const std::string oneText = "<METADATA><FIELDS><FIELD attrname=\"t\" fieldtype=\"string\" "
+                                "WIDTH=\"20\"/></FIELDS><PARAMS/></METADATA>";
+    // one text field "mat type" and one row "a", in the binary form
+    const std::string spaced("ZRNTABL\x1A\x01\x00\x01\x00\x00\x00\x08\x00\x00\x00mat type"
+                             "\x00\x0A\x00\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x01\x01\x00"
+                             "\x00\x00"
+                             "a",
+                             46);
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"field name with a space", "spaced.CDS", spaced, "'mat type' is not a valid field name"},
+        {"rows without fields", "leeg.xml",
+         head + "<METADATA><FIELDS/><PARAMS/></METADATA><ROWDATA><ROW/></ROWDATA></DATAPACKET>",
+         "rows but no fields"},
+        {"reference beyond U+10FFFF", "ref.xml",
+         head + oneText + "<ROWDATA><ROW t=\"caf\xC3\xA9 &#x1FFFFF;\"/></ROWDATA></DATAPACKET>",
+         "'&#x1FFFFF;' names no character"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        WriteBytes(dir.file(c.name), c.bytes);
+        WriteBytes(dir.file("out.CDS"), "old");
+        ds::Table table;
+        try {
+            ReadTableFile(table, dir.file(c.name));
+            ADD_FAILURE() << "accepted";
+            SaveTable(table, dir.file("out.CDS"));
+        } catch (const Error& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(dir.file(c.name)), std::string::npos) << message;
+            EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        }
+        EXPECT_FALSE(table.isActive());
+        EXPECT_EQ(FileBytes(dir.file("out.CDS")), "old");
+    }
+
+    // A table holding such a name never reaches a file, and its changes stay pending.
+    ScratchDir dir;
+    WriteBytes(dir.file("t.xml"), "old");
+    ds::Table table;
+    table.addStringField("mat type", 10);
+    table.open();
+    table.append();
+    table.fieldByName("mat type").setAsString("a");
+    for (const char* name : {"t.xml", "t.CDS"}) {
+        try {
+            SaveTable(table, dir.file(name));
+            ADD_FAILURE() << name << " written";
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find(dir.file(name)), std::string::npos) << e.what();
+        }
+        EXPECT_GT(table.changeCount(), 0);
+    }
+    EXPECT_EQ(FileBytes(dir.file("t.xml")), "old");
+    EXPECT_FALSE(Exists(dir.file("t.CDS")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 } // namespace

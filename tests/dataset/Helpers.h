@@ -2,6 +2,8 @@
 
 #include "dataset/Table.h"
 
+#include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,5 +56,47 @@ public:
         return false;
     }
 };
+
+inline const char* TypeName(FieldType t) {
+    switch (t) {
+    case FieldType::String:
+        return "string";
+    case FieldType::Float:
+        return "r8";
+    case FieldType::Integer:
+        return "i4";
+    case FieldType::Boolean:
+        return "boolean";
+    case FieldType::Nested:
+        return "nested";
+    }
+    return "?";
+}
+
+//! Everything a table holds, field for field and row for row, nested rows included.
+inline void Dump(Table& t, std::ostream& out, const std::string& indent = "") {
+    for (int i = 0; i < t.fieldCount(); ++i) {
+        const Field& f = t.field(i);
+        out << indent << "field " << f.name() << " " << TypeName(f.type()) << " " << f.size()
+            << " '" << f.subtype() << "'" << (f.required() ? " required" : "") << "\n";
+    }
+    for (t.first(); !t.eof(); t.next()) {
+        out << indent << "row\n";
+        for (int i = 0; i < t.fieldCount(); ++i) {
+            const Field& f = t.field(i);
+            if (f.type() == FieldType::Nested)
+                Dump(f.nestedTable(), out, indent + "  ");
+            else
+                out << indent << "  " << f.name() << "="
+                    << (f.isNull() ? "null" : f.value().toString()) << "\n";
+        }
+    }
+}
+
+inline std::string Dump(Table& t) {
+    std::ostringstream s;
+    Dump(t, s);
+    return s.str();
+}
 
 } // namespace zrn::ds::test

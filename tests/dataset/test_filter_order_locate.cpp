@@ -98,6 +98,54 @@ TEST_F(Bores, BadFilterIsAnErrorNamingItAndKeepsThePreviousFilter) {
     EXPECT_FALSE(t.filtered());
 }
 
+TEST_F(Bores, NestingIsBoundedAndLongRunsNeedNoDeepRecursion) {
+    auto repeat = [](const std::string& part, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += part;
+        return out;
+    };
+    struct Case {
+        std::string expression;
+        std::vector<std::string> rows;
+    };
+    t.setFiltered(true);
+    // 100 levels of each kind are fine
+    const Case fine[] = {
+        {repeat("(", 100) + "tanden = 10" + repeat(")", 100), {"a", "c"}},
+        {repeat("not ", 100) + "tanden = 10", {"a", "c"}},
+        {"tanden = " + repeat("-", 50) + "10" + repeat(" or (tanden = 0)", 49), {"a", "c"}},
+        // runs of "and" and "or" as long as one likes
+        {"boring = 'x'" + repeat(" or boring = 'x'", 200000) + " or boring = 'b'", {"b"}},
+        {"tanden = 10" + repeat(" and tanden = 10", 200000), {"a", "c"}},
+        {"(" + repeat("tanden > 0 and ", 100000) + "Dp > 90) or boring = 'a'", {"a", "b", "e's"}},
+    };
+    for (const auto& c : fine) {
+        t.setFilter(c.expression);
+        EXPECT_EQ(visible(), c.rows) << c.expression.substr(0, 40);
+    }
+    t.setFilter("tanden = 10");
+    const std::string tooDeep[] = {
+        repeat("(", 101) + "tanden = 10" + repeat(")", 101),
+        repeat("(", 20000) + "tanden = 10" + repeat(")", 20000),
+        repeat("not ", 100000) + "ind_mat",
+        "tanden = " + repeat("-", 100000) + "1",
+        repeat("(not -", 50000) + "1" + repeat(")", 50000),
+    };
+    for (const std::string& expression : tooDeep) {
+        try {
+            t.setFilter(expression);
+            ADD_FAILURE() << "accepted: " << expression.substr(0, 40);
+        } catch (const zrn::Error& e) {
+            EXPECT_NE(std::string(e.what()).find("nested more than 100 levels deep"),
+                      std::string::npos)
+                << std::string(e.what()).substr(0, 80);
+        }
+        EXPECT_EQ(t.filter(), "tanden = 10");
+    }
+    EXPECT_EQ(visible(), (std::vector<std::string>{"a", "c"}));
+}
+
 TEST_F(Bores, HandlerAndExpressionFilterTogetherAndAPostedRowLeavesTheFilter) {
     t.setFilterHandler([](Table& table) { return table.fieldByName("ind_mat").asBoolean(); });
     t.setFilter("tanden = 10");

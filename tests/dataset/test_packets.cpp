@@ -14,6 +14,7 @@
 using namespace zrn::ds;
 using zrn::ds::test::AddRow;
 using zrn::ds::test::Column;
+using zrn::ds::test::Dump;
 
 namespace {
 
@@ -23,48 +24,6 @@ std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
-    return s.str();
-}
-
-const char* TypeName(FieldType t) {
-    switch (t) {
-    case FieldType::String:
-        return "string";
-    case FieldType::Float:
-        return "r8";
-    case FieldType::Integer:
-        return "i4";
-    case FieldType::Boolean:
-        return "boolean";
-    case FieldType::Nested:
-        return "nested";
-    }
-    return "?";
-}
-
-// Everything a table holds, field for field and row for row, nested rows included.
-void Dump(Table& t, std::ostream& out, const std::string& indent = "") {
-    for (int i = 0; i < t.fieldCount(); ++i) {
-        const Field& f = t.field(i);
-        out << indent << "field " << f.name() << " " << TypeName(f.type()) << " " << f.size()
-            << " '" << f.subtype() << "'" << (f.required() ? " required" : "") << "\n";
-    }
-    for (t.first(); !t.eof(); t.next()) {
-        out << indent << "row\n";
-        for (int i = 0; i < t.fieldCount(); ++i) {
-            const Field& f = t.field(i);
-            if (f.type() == FieldType::Nested)
-                Dump(f.nestedTable(), out, indent + "  ");
-            else
-                out << indent << "  " << f.name() << "="
-                    << (f.isNull() ? "null" : f.value().toString()) << "\n";
-        }
-    }
-}
-
-std::string Dump(Table& t) {
-    std::ostringstream s;
-    Dump(t, s);
     return s.str();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TestSupport.h"
+
 #include "lang/u_taal_comps.h"
 #include "rtl/NumberFormat.h"
 #include "rtl/Paths.h"
@@ -20,26 +22,15 @@ inline std::string FixtureTaalDir() {
 //! Puts the program-wide number format and program folder back after each test.
 class TaalTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = rtl::FormatSettings();
-        rtl::FormatSettings().decimalSeparator = '.';
-        rtl::FormatSettings().thousandSeparator = ',';
-    }
-    void TearDown() override {
-        rtl::FormatSettings() = saved_;
-        rtl::SetExeDirectory("");
-    }
+    void TearDown() override { rtl::SetExeDirectory(""); }
 
     //! A service reading the fixture directory in language "engels".
     void OpenFixture(TTaalComponent& service) {
-        service.SetLoading(true);
-        service.SetTaal("engels");
-        service.SetLoading(false);
-        service.SetTaalDirectory(FixtureTaalDir());
+        zrn::test::StartProgramLanguage(service, FixtureTaalDir());
     }
 
 private:
-    rtl::NumberFormat saved_;
+    zrn::test::NumberFormatGuard format_{'.'};
 };
 
 //! Makes the observer write name into log each time it is told.

@@ -1,0 +1,223 @@
+// What every calculation module owes its user, run over each module with the delivered data.
+
+#include "ContractModules.h"
+
+#include "dataset/Packet.h"
+#include "module/CalcModule.h"
+#include "rtl/Error.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace zrn::module::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+template <class Traits> class ModuleContract : public ::testing::Test {
+protected:
+    using Module = typename Traits::Module;
+
+    void SetUp() override {
+        zrn::test::StartProgramLanguage(taal_);
+        dir_ = fs::temp_directory_path() /
+               ("zrn_contract_" + std::string(Traits::kName) + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        modules_.clear();
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    //! A module on the delivered data, wired to the language service, on its template.
+    Module& Open() {
+        modules_.push_back(std::make_unique<Module>());
+        Module& m = *modules_.back();
+        m.SetDataDirectory(zrn::test::DeliveredDataDir());
+        m.SetTaalComponent(&taal_);
+        m.ResetAll();
+        return m;
+    }
+
+    //! Replays a step as the bound control would.
+    static void Apply(CalcModule& m, const Step& step) {
+        const std::size_t colon = step.where.find(':');
+        if (colon != std::string::npos) {
+            m.EnterZoneText(std::stoi(step.where.substr(0, colon)), step.where.substr(colon + 1),
+                            step.text);
+        } else if (m.LookupTable(step.where)) {
+            m.PickLookup(step.where, step.text);
+        } else if (m.Invoer(step.where).type() == ds::FieldType::Boolean) {
+            m.ClickCheckBox(step.where, step.text == "true");
+        } else {
+            m.EnterText(step.where, step.text);
+        }
+    }
+
+    Module& OpenComplete() {
+        Module& m = Open();
+        for (const Step& step : Traits::CompleteProject())
+            Apply(m, step);
+        return m;
+    }
+
+    //! Every result field of the record by name, as stored.
+    static std::map<std::string, std::string> Results(CalcModule& m) {
+        std::map<std::string, std::string> out;
+        for (int i = 0; i < m.cds_invoer.fieldCount(); ++i) {
+            const ds::Field& f = m.cds_invoer.field(i);
+            if (f.name().rfind("uit_", 0) == 0)
+                out[f.name()] = f.isNull() ? "<null>" : f.asString();
+        }
+        return out;
+    }
+
+    std::string File(const std::string& name) const { return (dir_ / name).string(); }
+
+    zrn::test::NumberFormatGuard format_{'.'};
+    lang::TTaalComponent taal_;
+    fs::path dir_;
+    std::vector<std::unique_ptr<Module>> modules_;
+};
+
+TYPED_TEST_SUITE(ModuleContract, ContractTypes);
+
+TYPED_TEST(ModuleContract, TheTemplateOpensReadyForInput) {
+    CalcModule& m = this->Open();
+    EXPECT_TRUE(m.cds_invoer.isActive());
+    EXPECT_TRUE(m.cds_invoer.isEditing());
+    EXPECT_TRUE(m.LayoutRows().isActive());
+    for (const TableSpec& spec : m.Tables())
+        EXPECT_TRUE(spec.table->isActive()) << spec.file;
+    // Nothing is typed yet, so something blocks the calculation.
+    EXPECT_NE(m.CheckInput(), nullptr);
+}
+
+TYPED_TEST(ModuleContract, CheckInputNamesTheFirstMissingRequiredField) {
+    CalcModule& m = this->OpenComplete();
+    ASSERT_EQ(m.CheckInput(), nullptr) << m.Invoer(m.WarningField()).asString();
+    ASSERT_TRUE(m.LastStop().empty()) << m.LastStop();
+    std::vector<ds::Field*> required;
+    for (int i = 0; i < m.cds_invoer.fieldCount(); ++i) {
+        ds::Field& f = m.cds_invoer.field(i);
+        if (f.required() && !f.readOnly() && f.fieldKind() == ds::FieldKind::Data &&
+            f.type() != ds::FieldType::Nested)
+            required.push_back(&f);
+    }
+    ASSERT_GE(required.size(), 2u);
+    // Emptying the last and then the first: the first in record order is named.
+    required.back()->clear();
+    EXPECT_EQ(m.CheckInput(), required.back());
+    required.front()->clear();
+    EXPECT_EQ(m.CheckInput(), required.front());
+}
+
+TYPED_TEST(ModuleContract, SaveThenLoadGivesTheSameRecordAndResults) {
+    CalcModule& typed = this->OpenComplete();
+    const std::string file = this->File("round.prj");
+    typed.SaveProject(file);
+    CalcModule& loaded = this->Open();
+    loaded.LoadProject(file);
+    EXPECT_EQ(loaded.ProjectFingerprint(), typed.ProjectFingerprint());
+    EXPECT_EQ(this->Results(loaded), this->Results(typed));
+    EXPECT_TRUE(loaded.cds_invoer.isEditing());
+    EXPECT_EQ(loaded.CheckInput(), nullptr);
+}
+
+TYPED_TEST(ModuleContract, AFileThatIsNoProjectLeavesTheOpenOneAsItWas) {
+    CalcModule& m = this->OpenComplete();
+    const std::string complete = m.ProjectFingerprint();
+    const auto results = this->Results(m);
+    for (const std::string& file :
+         {zrn::test::DeliveredDataDir() + TypeParam::ForeignFile(), this->File("missing.prj")}) {
+        EXPECT_THROW(m.LoadProject(file), Error) << file;
+        EXPECT_EQ(m.ProjectFingerprint(), complete) << file;
+        EXPECT_EQ(this->Results(m), results) << file;
+        EXPECT_TRUE(m.cds_invoer.isEditing()) << file;
+        EXPECT_FALSE(m.Loading());
+        EXPECT_FALSE(m.cds_invoer.controlsDisabled());
+    }
+    // An unfinished project (required fields still empty) stays unfinished, not lost.
+    m.ResetAll();
+    m.EnterText("project", "Unfinished");
+    const std::string unfinished = m.ProjectFingerprint();
+    EXPECT_THROW(m.LoadProject(this->File("missing.prj")), Error);
+    EXPECT_EQ(m.ProjectFingerprint(), unfinished);
+    EXPECT_EQ(m.Invoer("project").asString(), "Unfinished");
+}
+
+TYPED_TEST(ModuleContract, AProjectInAnUnknownLanguageIsRefusedWholly) {
+    CalcModule& m = this->OpenComplete();
+    const std::string file = this->File("lang.prj");
+    m.SaveProject(file);
+    // The same project claiming a language of no list, in a path's clothing.
+    {
+        ds::Table project("p");
+        ds::LoadFromFile(project, file);
+        project.edit();
+        project.fieldByName("taal").setAsString("../data/mat");
+        project.post();
+        ds::SaveToFile(project, file);
+    }
+    m.EnterText("project", "Before");
+    this->taal_.SetEenheid(lang::ehImperial);
+    const std::string before = m.ProjectFingerprint();
+    EXPECT_THROW(m.LoadProject(file), Error);
+    EXPECT_EQ(m.ProjectFingerprint(), before);
+    EXPECT_EQ(this->taal_.Taal(), "engels");
+    EXPECT_EQ(this->taal_.Eenheid(), lang::ehImperial);
+}
+
+TYPED_TEST(ModuleContract, AStoppedPassIsToldOnceAndSaidInTheWarning) {
+    CalcModule& m = this->OpenComplete();
+    EXPECT_THROW(this->Apply(m, TypeParam::StoppingStep()), CalculationStopped);
+    const std::string stop = m.LastStop();
+    ASSERT_FALSE(stop.empty());
+    EXPECT_NE(m.Invoer(m.WarningField()).asString().find(stop), std::string::npos);
+    // Saving does not tell it again; loading the project tells it once, after the load.
+    const std::string file = this->File("stopped.prj");
+    EXPECT_NO_THROW(m.SaveProject(file));
+    CalcModule& loaded = this->Open();
+    EXPECT_THROW(loaded.LoadProject(file), CalculationStopped);
+    EXPECT_EQ(loaded.ProjectFingerprint(), m.ProjectFingerprint());
+    EXPECT_NO_THROW(loaded.SaveProject(this->File("again.prj")));
+}
+
+TYPED_TEST(ModuleContract, ReportsLeaveEveryCursorWhereItWas) {
+    CalcModule& m = this->OpenComplete();
+    std::vector<ds::Table*> tables{&m.cds_invoer, &m.LayoutRows()};
+    for (const TableSpec& spec : m.Tables())
+        tables.push_back(spec.table);
+    std::vector<int> before;
+    for (ds::Table* t : tables)
+        before.push_back(t->recNo());
+    const std::string report = m.BuildTextReport();
+    const std::string columnar = m.BuildColumnarLine(true);
+    EXPECT_FALSE(report.empty());
+    EXPECT_FALSE(columnar.empty());
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        EXPECT_EQ(tables[i]->recNo(), before[i]) << tables[i]->name();
+    // Building again gives the same text: the builders change nothing.
+    EXPECT_EQ(m.BuildTextReport(), report);
+}
+
+TYPED_TEST(ModuleContract, NoResultIsInfiniteOrUndefined) {
+    CalcModule& m = this->OpenComplete();
+    for (int i = 0; i < m.cds_invoer.fieldCount(); ++i) {
+        ds::Field& f = m.cds_invoer.field(i);
+        if (f.type() == ds::FieldType::Nested)
+            zrn::test::ExpectAllFinite(f.nestedTable(), f.name());
+    }
+    zrn::test::ExpectAllFinite(m.cds_invoer, "cds_invoer");
+}
+
+} // namespace
+} // namespace zrn::module::test
