@@ -217,10 +217,19 @@ void CalcModule::PositionLookupRows() {
 
 void CalcModule::ResetAll() {
     pendingStop_.clear();
+    std::vector<std::pair<std::string, ds::Value>> kept;
+    if (cds_invoer.isActive() && !cds_invoer.isEmpty())
+        for (const std::string& name : FieldsKeptOnReset())
+            kept.emplace_back(name, Invoer(name).value());
     {
         ChangeDepth depth(*this);
         ControlsOff off(cds_invoer);
         common::LoadTable(cds_invoer, DataDirectory() + templateFile_);
+        if (!kept.empty()) {
+            cds_invoer.edit();
+            for (const auto& [name, value] : kept)
+                Invoer(name).setValue(value);
+        }
         if (lang::TTaalComponent* service = TaalComponent())
             lang::TaalNotify(*service);
         cds_invoer.edit();
@@ -347,6 +356,15 @@ void CalcModule::ClearZones() {
     ds::Table& zones = LayoutRows();
     if (!zones.isActive())
         return;
+    if (!LayoutRowsFixed()) {
+        zones.setReadOnly(false);
+        zones.cancel();
+        while (!zones.isEmpty()) {
+            zones.first();
+            zones.deleteRecord();
+        }
+        return;
+    }
     std::vector<ds::Field*> fields;
     for (const std::string& name : ClearedZoneFields())
         fields.push_back(&zones.fieldByName(name));
@@ -421,6 +439,7 @@ void CalcModule::cds_invoerCalcFields() {
     } end{*this};
     if (!ReadyToCalculate() || !cds_invoer.isEditing())
         return;
+    PrepareInput();
     if (CheckInput())
         return;
     ++passCount_;
@@ -441,7 +460,9 @@ void CalcModule::cds_invoerCalcFields() {
 ds::Field* CalcModule::RequiredFieldMissing() {
     for (int i = 0; i < cds_invoer.fieldCount(); ++i) {
         ds::Field& f = cds_invoer.field(i);
-        if (f.fieldKind() == ds::FieldKind::Data && f.type() != ds::FieldType::Nested &&
+        // A required input the pass derives (a material copied from the chosen type) counts
+        // as much as one the user types.
+        if (f.fieldKind() != ds::FieldKind::Calculated && f.type() != ds::FieldType::Nested &&
             f.required() && f.isNull())
             return &f;
     }
@@ -451,9 +472,12 @@ ds::Field* CalcModule::RequiredFieldMissing() {
 ds::Field* CalcModule::CheckInput() {
     if (const std::string warning = InputWarningField(); !warning.empty() && cds_invoer.isEditing())
         Invoer(warning).clear();
-    if (ds::Field* missing = RequiredFieldMissing())
-        return missing;
-    return CheckModuleInput();
+    ds::Field* missing = RequiredFieldMissing();
+    if (!missing)
+        missing = CheckModuleInput();
+    if (missing)
+        InputBlocked(*missing);
+    return missing;
 }
 
 void CalcModule::StopPass(const std::string& message) const {
@@ -470,6 +494,39 @@ void CalcModule::CheckFinite(double value, const std::string& what) const {
 void CalcModule::StoreResult(const std::string& name, double value) {
     CheckFinite(value, name);
     SetMetric(Invoer(name), value);
+}
+
+std::optional<double> CalcModule::FrictionCoefficient(ds::Table& table,
+                                                      const std::string& lubrication,
+                                                      const std::string& frictionCode,
+                                                      const std::string& column) {
+    const ds::Field* coefficient = table.findField(column);
+    if (!coefficient)
+        StopPass(rtl::Format(Text("S_ERR_NO_FRICTION_COLUMN"), {column}));
+    const ds::Field& code = table.fieldByName("mat_wrijvings_code");
+    const ds::Field& lube = table.fieldByName("smering");
+    // Read in place: the friction table's cursor is nobody's selection.
+    for (int pos = 0; pos < table.recordCount(); ++pos) {
+        ds::RowPeek peek = table.peekRow(pos);
+        if (lube.asString() != lubrication || code.asString() != frictionCode)
+            continue;
+        if (coefficient->isNull())
+            return std::nullopt;
+        return coefficient->asFloat();
+    }
+    return std::nullopt;
+}
+
+void CalcModule::PostLayoutRowAndCalculate() {
+    ds::Table& zones = LayoutRows();
+    if (zonesPosting_ || !zones.isEditing())
+        return;
+    FlagScope posting(zonesPosting_);
+    zones.post();
+    cds_invoerCalcFields();
+    // A pass that found input missing locks the layout until the input is complete.
+    if (!zones.readOnly() && !zones.isEmpty())
+        zones.edit();
 }
 
 // ---- changes ----
@@ -532,8 +589,13 @@ void CalcModule::EnterText(const std::string& fieldName, const std::string& text
 void CalcModule::EnterZoneText(int index, const std::string& fieldName, const std::string& text) {
     ds::Table& zones = LayoutRows();
     ds::Field& field = zones.fieldByName(fieldName);
-    if (!zones.locate("index", {ds::Value(index)}))
-        throw Error("There is no " + layoutName_ + " " + std::to_string(index));
+    if (!zones.locate("index", {ds::Value(index)})) {
+        if (LayoutRowsFixed() || index != zones.recordCount() + 1)
+            throw Error("There is no " + layoutName_ + " " + std::to_string(index));
+        zones.checkBrowseMode();
+        zones.setReadOnly(false);
+        zones.append();
+    }
     ds::DataSource source(&zones);
     source.ensureEditing();
     field.setText(text);

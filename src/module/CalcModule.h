@@ -7,6 +7,7 @@
 #include "module/LookupSpec.h"
 #include "rtl/Error.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -127,7 +128,8 @@ public:
     //! message. Either way the record, language and unit system stay as they were. A project
     //! that loads but does not calculate raises CalculationStopped once the load is complete.
     void LoadProject(const std::string& fileName);
-    //! Clears the typed values of every layout row and ends on the first row.
+    //! A layout of fixed rows: clears the typed values of every row and ends on the first row.
+    //! A layout the user builds row by row: deletes every row.
     void ClearZones();
     //! A fingerprint of everything the user typed (inputs and layout rows, not results nor
     //! the language and units): equal fingerprints mean an unchanged project.
@@ -173,7 +175,9 @@ public:
     //! The user types text into the edit of a field of `cds_invoer` and leaves it.
     void EnterText(const std::string& fieldName, const std::string& text);
     //! The user types text into a column of the layout row numbered index (from 1): the
-    //! grid moves to that row (its scroll rules run), edits it and stores the text.
+    //! grid moves to that row (its scroll rules run), edits it and stores the text. In a layout
+    //! the user builds row by row, the index one past the last row appends a new row first,
+    //! as the grid's insert at the end does.
     void EnterZoneText(int index, const std::string& fieldName, const std::string& text);
     //! The user picks the row with that key in the lookup box of fieldName: the list table
     //! moves to that row, then the key is written (nothing when the field already holds it).
@@ -220,6 +224,19 @@ protected:
     virtual bool ReadyToCalculate() const { return cds_invoer.isActive(); }
     //! The module's checks after the required fields (layout rows, pairs of fields), or null.
     virtual ds::Field* CheckModuleInput() { return nullptr; }
+    //! The input check found `missing` empty: the module says so (a warning field, a locked
+    //! layout).
+    virtual void InputBlocked(ds::Field& missing) { (void)missing; }
+    //! Before the input check of a pass: the module clears its results and fills the inputs
+    //! it derives from reference rows (a width or material copied from the chosen type), so
+    //! that the check sees them.
+    virtual void PrepareInput() {}
+    //! True for a layout of fixed rows (the belt's zones); false for a layout the user builds
+    //! row by row (straights and curves), whose rows `ClearZones` deletes and to which
+    //! `EnterZoneText` appends.
+    virtual bool LayoutRowsFixed() const { return true; }
+    //! Input fields `ResetAll` keeps as they were rather than taking the template's value.
+    virtual std::vector<std::string> FieldsKeptOnReset() const { return {}; }
     //! Around a pass: switches on what only a pass needs (aggregates) and off again.
     virtual void BeginPass() {}
     virtual void EndPass() {}
@@ -240,6 +257,19 @@ protected:
     void CheckFinite(double value, const std::string& what) const;
     //! Stores a finite metric value into a result field.
     void StoreResult(const std::string& name, double value);
+    //! The coefficient in `column` of the friction row with the lubrication code and the
+    //! material's friction code (exact match); nothing when no row has that pair. A column the
+    //! friction table lacks stops the pass with a message that names it: the reference rows
+    //! do not agree with each other.
+    std::optional<double> FrictionCoefficient(ds::Table& wrijving, const std::string& lubrication,
+                                              const std::string& frictionCode,
+                                              const std::string& column);
+    //! Stores the layout row being edited and runs the calculation, then edits the row again,
+    //! as the layout grid does after a change of a value the pass reads. Does nothing while a
+    //! row is already being stored this way or when the row is not being edited.
+    void PostLayoutRowAndCalculate();
+    //! True while `PostLayoutRowAndCalculate` stores a row.
+    bool ZonesPosting() const { return zonesPosting_; }
 
     //! Counts the field changes in progress, so that a stopped pass is told once, by the
     //! outermost change, after every rule has run.
@@ -275,6 +305,7 @@ private:
 
     bool calculating_ = false;
     bool loading_ = false;
+    bool zonesPosting_ = false;
     std::string lastStop_;
     std::string pendingStop_;
     int changeDepth_ = 0;

@@ -1,0 +1,266 @@
+#include "chain/d_ketting.h"
+
+#include "lang/MetricField.h"
+#include "module/ReportNotation.h"
+#include "rtl/Dates.h"
+#include "rtl/Format.h"
+
+#include <optional>
+#include <vector>
+
+// The chain reports: the text report of one calculation and the columnar line that compares
+// calculations one per line. Both only read: no calculation runs and every cursor stays.
+namespace zrn::chain {
+
+namespace {
+
+using module::TReportNotation;
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+// Position of the visible row whose key field holds `key`; nothing when no row does.
+std::optional<int> PositionOf(ds::Table& table, const std::string& keyField,
+                              const std::string& key) {
+    if (key.empty() || !table.isActive() || table.isEmpty())
+        return std::nullopt;
+    const ds::Field& field = table.fieldByName(keyField);
+    for (int pos = 0; pos < table.recordCount(); ++pos) {
+        ds::RowPeek peek = table.peekRow(pos);
+        if (field.asString() == key)
+            return pos;
+    }
+    return std::nullopt;
+}
+
+bool IsOtherMaterial(std::string code) {
+    for (char& c : code)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return code == "W_ANDERS";
+}
+
+class TKetRapport {
+public:
+    explicit TKetRapport(Tdm_ketting& module) : m_(module), n_(module.TaalComponent()) {}
+
+    std::string TextReport(const rtl::Date& date);
+    std::string ColumnarHeader() const;
+    std::string ColumnarLine() const;
+
+private:
+    // A field of the record: its value in the current unit system, its display text, its
+    // plain text.
+    double Num(const char* name) const { return m_.Invoer(name).asFloat(); }
+    std::string Shown(const char* name) const {
+        return TReportNotation::Report(m_.Invoer(name).text());
+    }
+    std::string Str(const char* name) const {
+        return TReportNotation::Report(m_.Invoer(name).asString());
+    }
+    long long Tracks() const {
+        return static_cast<long long>(rtl::RoundHalfEven(m_.Invoer("aantal_rijen").asFloat()));
+    }
+    //! The text of the row the record chose, "" when the list does not hold it.
+    std::string LookupText(ds::Table& list, const std::string& keyField, const char* inputField,
+                           const std::string& textField) const;
+    std::string MaterialLine(const char* labelKey, ds::Table& list, const char* inputField,
+                             const char* typedField) const;
+    std::vector<std::string> LayoutLines() const;
+    void AddBlock(std::vector<std::string>& lines, const char* titleKey, const char* field) const;
+
+    Tdm_ketting& m_;
+    TReportNotation n_;
+};
+
+std::string TKetRapport::LookupText(ds::Table& list, const std::string& keyField,
+                                    const char* inputField, const std::string& textField) const {
+    const std::optional<int> pos = PositionOf(list, keyField, m_.Invoer(inputField).asString());
+    if (!pos)
+        return {};
+    ds::RowPeek peek = list.peekRow(*pos);
+    return TReportNotation::Report(list.fieldByName(textField).asString());
+}
+
+std::string TKetRapport::MaterialLine(const char* labelKey, ds::Table& list, const char* inputField,
+                                      const char* typedField) const {
+    std::string name, extra;
+    if (const std::optional<int> pos =
+            PositionOf(list, "mat_code", m_.Invoer(inputField).asString())) {
+        ds::RowPeek peek = list.peekRow(*pos);
+        name = TReportNotation::Report(list.fieldByName("materiaal").asString());
+        if (IsOtherMaterial(list.fieldByName("mat_wrijvings_code").asString()))
+            extra = n_.F("%s: %f", {n_.Text("S_COEFFICIENT_OF_FRICTION"), Num(typedField)});
+    }
+    return n_.F("%-27s : %s    %s", {n_.Cap(labelKey), name, extra});
+}
+
+std::vector<std::string> TKetRapport::LayoutLines() const {
+    std::vector<std::string> lines;
+    ds::Table& zones = m_.cds_invoer_zones;
+    if (!zones.isActive())
+        return lines;
+    const ds::Field& straight = zones.fieldByName("ind_lengte");
+    for (int pos = 0; pos < zones.recordCount(); ++pos) {
+        ds::RowPeek peek = zones.peekRow(pos);
+        const auto text = [&](const char* name) {
+            return TReportNotation::Report(zones.fieldByName(name).asString());
+        };
+        std::string length, angle, radius;
+        if (straight.asBoolean()) {
+            length = text("lengte");
+        } else {
+            angle = text("hoek");
+            radius = text("radius");
+        }
+        lines.push_back(n_.F(
+            "%8.8s%4s %5.5s%3s %8.8s%4s %12.12s%3s %10.10s%3s",
+            {length, "", angle, "", radius, "", text("accumulatie"), "", text("bezetting"), ""}));
+    }
+    return lines;
+}
+
+void TKetRapport::AddBlock(std::vector<std::string>& lines, const char* titleKey,
+                           const char* field) const {
+    const std::string text = Str(field);
+    if (text.empty())
+        return;
+    lines.push_back(n_.Rule(80));
+    lines.push_back(n_.Centre(n_.Upper(titleKey), 80));
+    lines.push_back(n_.Rule(80));
+    // One entry with its own line breaks: the report ends it once more.
+    lines.push_back(text);
+}
+
+std::string TKetRapport::TextReport(const rtl::Date& date) {
+    const TReportNotation& n = n_;
+    const auto title = [&](const std::string& text) {
+        return n.Rule(28) + n.Centre(text, 24) + n.Rule(28);
+    };
+    const auto heading = [&](std::vector<std::string>& lines, const char* key, int width) {
+        lines.push_back(n.Rule(width));
+        lines.push_back(n.Centre(n.Upper(key), width));
+        lines.push_back(n.Rule(width));
+    };
+    const auto result = [&](const char* key, const char* name, const std::string& unit) {
+        return n.F("%-40s: %8.0f %s", {n.Cap(key), Num(name), unit});
+    };
+    const auto percentage = [&](const char* key, const char* name, const char* perc) {
+        return n.F("%-40s: %8.0f %s %8s %s", {n.Cap(key), Num(name), n.Unit("N"), Str(perc), "%"});
+    };
+
+    std::vector<std::string> lines;
+    lines.push_back(n.Centre(n.Text("S_ZRN_CHAIN_COPYRIGHT"), 80));
+    lines.push_back("");
+    lines.push_back(title(n.Text("S_GENERAL_INFORMATION")));
+    lines.push_back(n.F("%-27s : %s", {n.Cap("S_PROJECTNAME"), Str("project")}));
+    lines.push_back(
+        n.F("%-27s : %s", {n.Cap("S_DATE"), TReportNotation::Report(rtl::DateToStr(date))}));
+    lines.push_back(title(n.Upper("S_DATA_INPUT")));
+    heading(lines, "S_CHAIN_AND_MATERIAL_SPECIF", 40);
+    lines.push_back(n.F("%-27s : %s", {n.Cap("S_CHAINTYPE_CAPITAL"), Str("ketting")}));
+    lines.push_back(n.F("%-27s : %s", {n.Cap("S_MINUS_MATERIAL"), Str("materiaal")}));
+    lines.push_back(
+        n.F("%-27s : %-13s %s", {n.Cap("S_MINUS_WIDTH"), Shown("breedte"), n.Unit("MM")}));
+    lines.push_back(MaterialLine("S_CURVE", m_.cds_geleiding_materiaal_curve, "c_mat_code",
+                                 "frc_mat_code_curve"));
+    lines.push_back(MaterialLine("S_STRAIGHT_UPPER_PART", m_.cds_geleiding_materiaal_upper,
+                                 "g_mat_code_upper", "frc_mat_code_upper"));
+    lines.push_back(MaterialLine("S_STRAIGHT_RETURN_PART", m_.cds_geleiding_materiaal_return,
+                                 "g_mat_code_return", "frc_mat_code_return"));
+    lines.push_back(MaterialLine("S_MATERIAL_PRODUCT", m_.cds_prod_materiaal, "p_mat_code",
+                                 "frc_mat_code_product"));
+    heading(lines, "S_PRODUCT_DETAILS_AND_CONVE", 80);
+    lines.push_back(
+        n.F("%-17s : %-5s%-8s %-17s : %s",
+            {n.Cap("S_PRODUCT_/_HOUR"), Shown("product_per_uur"), "", n.Cap("S_SPROCKET_SIZE"),
+             LookupText(m_.cds_kettype_tandwiel, "tanden", "tandwiel_grootte", "TandenDP")}));
+    lines.push_back(n.F("%-17s : %-5.0f%-8s %-17s : %-5.0f%-8s",
+                        {n.Cap("S_CHAINSPEED"), Num("matsnelheid"), n.Unit("M/MIN"),
+                         n.Cap("S_DIAMETER_PRODUCT"), Num("product_diameter"), n.Unit("MM")}));
+    lines.push_back(
+        n.F("%-17s : %-13s %-17s : %-5.0f%-8s",
+            {n.Cap("S_LUBRICATION"), LookupText(m_.cds_smering, "smering", "smering", "smeer_oms"),
+             n.Cap("S_WEIGHT_PRODUCT"), Num("product_gewicht"), n.Unit("GR")}));
+    lines.push_back(n.F("%-17s : %-13s %-17s : %-5.0f%-8s",
+                        {n.Cap("S_NR_OF_TRACKS"), Str("aantal_rijen"), n.Cap("S_HEIGHT_DIFFERENCE"),
+                         Num("hoogteverschil"), n.Unit("MM")}));
+    heading(lines, "S_CONVEYOR_LAYOUT_FROM_IDLER", 80);
+    lines.push_back(n.F("%8.8s(%2s) %5.5s(%1s) %8.8s(%2s) %12.12s(%1s) %10.10s(%1s)",
+                        {n.Cap("S_LENGTH"), n.Unit("MM"), n.Cap("S_ANGLE"),
+                         std::string(1, module::kDegreeSign), n.Cap("S_RADIUS"), n.Unit("MM"),
+                         n.Cap("S_ACCUMULATION"), "%", n.Cap("S_OCCUPATION"), "%"}));
+    for (std::string& line : LayoutLines())
+        lines.push_back(std::move(line));
+    lines.push_back(title(n.Upper("S_DATA_OUTPUT")));
+    heading(lines, "S_COEFFICIENT_OF_FRICTION", 40);
+    for (const auto& [key, name] : {std::pair{"S_CHAIN_TO_CURVE", "uit_wrijf_curve"},
+                                    std::pair{"S_PRODUCT_TO_CHAIN", "uit_wrijf_product"},
+                                    std::pair{"S_CHAIN_TO_STRAIGHT_UP", "uit_wrijf_boven"},
+                                    std::pair{"S_CHAIN_TO_STRAIGHT", "uit_wrijf_onder"}})
+        lines.push_back(n.F("%-40s: %f", {n.Cap(key), Num(name)}));
+    heading(lines, "S_CHAIN_CALCULATION_RESULTS", 80);
+    lines.push_back(n.F("%-40s: %8.1f", {n.Cap("S_STARTUP_FACTOR"), Num("uit_opstartfactor")}));
+    lines.push_back(result("S_MAX_WORKING_LOAD", "uit_max_belasting_recht", n.Unit("N")));
+    lines.push_back(percentage("S_CALCULATED_CHAINLOAD_CONT", "uit_werk_belasting_recht",
+                               "uit_belast_recht_perc"));
+    lines.push_back(percentage("S_CALCULATED_CHAINLOAD_STARTUP", "uit_werk_belasting_startup",
+                               "uit_belast_startup_perc"));
+    lines.push_back(result("S_TORQUE", "uit_draaimoment", n.Unit("NM")));
+    lines.push_back(
+        n.F("%-40s: %8s %s", {n.Cap("S_SHAFT_POWER"), Shown("uit_vermogen_as"), n.Unit("WATT")}));
+    lines.push_back(n.F("%-40s: %8s %s", {n.Cap("S_MOTOR_POWER_(EFF_75%)"),
+                                          Shown("uit_motorvermogen"), n.Unit("WATT")}));
+    lines.push_back(result("S_RPM", "uit_omwentelingen", "1/min"));
+    lines.push_back(result("S_TOTAL_CONVEYOR_LENGTH", "uit_lengte_mat", n.Unit("MM")));
+    lines.push_back(result("S_AMOUNT_OF_CHAIN", "uit_mat_benodigd", n.Unit("M")));
+    lines.push_back(n.F("%-40s: %8d",
+                        {n.Cap("S_NR_OF_PRODUCTS_ON_CONVEY"),
+                         static_cast<long long>(rtl::RoundHalfEven(Num("uit_product_op_baan")))}));
+    AddBlock(lines, "S_REMARKS", "uit_warning");
+    AddBlock(lines, "S_RECOMMENDATIONS", "uit_aanbeveling");
+    return JoinLines(lines);
+}
+
+std::string TKetRapport::ColumnarHeader() const {
+    const TReportNotation& n = n_;
+    std::vector<std::string> lines;
+    lines.push_back(n.Centre(n.Text("S_COLUMNAR_REPORT"), 80));
+    lines.push_back("");
+    lines.push_back(n.F("%-15.15s%-13.13s%-6.6s%-8.8s%-10.10s%-9.9s%-8.8s%-11.11s",
+                        {n.Cap("S_PROJECTNAME"), n.Cap("S_BELTMINUS_OR"), n.Cap("S_WIDTH"),
+                         n.Cap("S_AMOUNT"), n.Cap("S_LOAD_CAPITAL") + " [%]", n.Cap("S_SPROCK"),
+                         n.Cap("S_TORQUE"), n.Cap("S_POWER")}));
+    lines.push_back(n.F("%-15.15s%-13.13s%5.5s%7.7s%10.10s%10.10s%7.7s%13.13s",
+                        {std::string(), n.Cap("S_CHAINTYPE"), "[" + n.Unit("MM") + "]",
+                         "[" + n.Unit("M") + "]", n.Text("S_CON_ST"), n.Text("S_DR_IDL"),
+                         "[" + n.Unit("NM") + "]", n.Text("S_SHAFT_MOTOR")}));
+    lines.push_back(n.Rule(80));
+    return JoinLines(lines);
+}
+
+std::string TKetRapport::ColumnarLine() const {
+    // Each track has one sprocket on each shaft.
+    return n_.F("%-15.15s%-13.13s%5.1f%7.1f%6.0f%4.0f%5d%4d%8.0f%7.0f%6.0f",
+                {Str("project"), Str("ketting"), Num("breedte"), Num("uit_mat_benodigd"),
+                 Num("uit_belast_recht_perc"), Num("uit_belast_startup_perc"), Tracks(), Tracks(),
+                 Num("uit_draaimoment"), Num("uit_vermogen_as"), Num("uit_motorvermogen")}) +
+           "\r\n";
+}
+
+} // namespace
+
+std::string Tdm_ketting::BuildTextReport() {
+    return TKetRapport(*this).TextReport(rtl::Today());
+}
+
+std::string Tdm_ketting::BuildColumnarLine(bool withHeader) {
+    TKetRapport report(*this);
+    return (withHeader ? report.ColumnarHeader() : std::string()) + report.ColumnarLine();
+}
+
+} // namespace zrn::chain

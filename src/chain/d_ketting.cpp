@@ -1,0 +1,135 @@
+#include "chain/d_ketting.h"
+
+#include "chain/KetTables.h"
+#include "lang/TaalComponent.h"
+#include "module/FieldValues.h"
+#include "module/GuideMaterials.h"
+#include "rtl/Format.h"
+
+namespace zrn::chain {
+
+Tdm_ketting::Tdm_ketting()
+    : CalcModule("k_invoer.xml", "S_THIS_FILE_IS_NOT_A_CHAIN_", "layout row"),
+      cds_invoer_zones(tables::DeclareInvoer(cds_invoer)), layout_(cds_invoer_zones) {
+    tables::DeclareChainMaterials(cds_ketting_materiaal);
+    tables::DeclareChains(cds_ketting);
+    tables::DeclareProductMaterials(cds_prod_materiaal);
+    module::DeclareGuideMaterialView(cds_geleiding_materiaal_upper, 20);
+    module::DeclareGuideMaterialView(cds_geleiding_materiaal_return, 20);
+    module::DeclareGuideMaterialView(cds_geleiding_materiaal_curve, 50);
+    tables::DeclareLubrication(cds_smering);
+    tables::DeclareSprockets(cds_kettype_tandwiel);
+    tables::DeclarePvLimits(cds_pv_limiet);
+    tables::DeclareSpeedLimits(cds_snelheid);
+    tables::DeclareStartupFactors(cds_opstart);
+
+    module::FilterGuideMaterialView(cds_geleiding_materiaal_upper, "ind_ket_upper");
+    module::FilterGuideMaterialView(cds_geleiding_materiaal_return, "ind_ket_return");
+    // The KM4625 rolls on guides of its own, offered only while such a chain is chosen.
+    module::FilterGuideMaterialView(
+        cds_geleiding_materiaal_curve, "ind_ket_curve", [this](ds::Table& t) {
+            return t.fieldByName("ind_KM4625").asBoolean() && cds_invoer.isActive() &&
+                   Invoer("ketting").asString().find("KM4625") != std::string::npos;
+        });
+
+    SetLayoutRows(cds_invoer_zones);
+    AddTable(cds_ketting_materiaal, "k_materiaal.xml", true);
+    AddTable(cds_ketting, "ketting.XML");
+    AddTable(cds_prod_materiaal, "product_materiaal.xml", true);
+    AddTable(cds_geleiding_materiaal_upper, "geleiding_materiaal.xml", true, true);
+    AddTable(cds_geleiding_materiaal_return, "geleiding_materiaal.xml", true, true);
+    AddTable(cds_geleiding_materiaal_curve, "geleiding_materiaal.xml", true, true);
+    AddTable(cds_smering, "smering.xml", true);
+    AddTable(cds_kettype_tandwiel, "k_tandwiel.xml", true);
+    AddTable(cds_pv_limiet, "k_pv_limiet.xml");
+    AddTable(cds_snelheid, "k_snelheid.xml");
+    AddTable(cds_wrijving, "wrijving.xml");
+    AddTable(cds_opstart, "k_opstartfactor.xml");
+    DeclareLookups();
+    AttachLookupTexts();
+    DeclareInvoerRules();
+    DeclareZoneRules();
+}
+
+Tdm_ketting::~Tdm_ketting() = default;
+
+void Tdm_ketting::DeclareLookups() {
+    AddLookup({"ketting", &cds_ketting, "ketting", "ketting"});
+    AddLookup({"c_mat_code", &cds_geleiding_materiaal_curve, "mat_code", "materiaal"});
+    AddLookup({"g_mat_code_upper", &cds_geleiding_materiaal_upper, "mat_code", "materiaal"});
+    AddLookup({"g_mat_code_return", &cds_geleiding_materiaal_return, "mat_code", "materiaal"});
+    AddLookup({"p_mat_code", &cds_prod_materiaal, "mat_code", "materiaal"});
+    AddLookup({"smering", &cds_smering, "smering", "smeer_oms"});
+    AddLookup({"tandwiel_grootte", &cds_kettype_tandwiel, "tanden", "TandenDP"});
+}
+
+// ---- calculated texts of the lookup tables ----
+
+void Tdm_ketting::AttachLookupTexts() {
+    auto keyText = [this](const char* keyField, const char* textField) {
+        return [this, keyField, textField](ds::Table& t) {
+            lang::TTaalComponent* service = TaalComponent();
+            if (!service)
+                return;
+            t.fieldByName(textField).setAsString(
+                lang::TaalText(*service, t.fieldByName(keyField).asString()));
+        };
+    };
+    cds_ketting_materiaal.onCalcFields = keyText("mat_code", "Materiaal");
+    cds_prod_materiaal.onCalcFields = keyText("mat_code", "materiaal");
+    cds_smering.onCalcFields = keyText("smeer_code", "smeer_oms");
+    for (ds::Table* view : {&cds_geleiding_materiaal_upper, &cds_geleiding_materiaal_return,
+                            &cds_geleiding_materiaal_curve})
+        view->onCalcFields = keyText("mat_code", "materiaal");
+    cds_kettype_tandwiel.onCalcFields = [this](ds::Table& t) {
+        lang::TTaalComponent* service = TaalComponent();
+        const std::string teethLabel =
+            service ? lang::TaalText(*service, "S_TEETH_MINUS_DP") : std::string();
+        t.fieldByName("TandenDP")
+            .setAsString(rtl::Format("%d %s %s", {t.fieldByName("tanden").asInteger(), teethLabel,
+                                                  t.fieldByName("Dp").asString()}));
+    };
+}
+
+// ---- labels ----
+
+void Tdm_ketting::UpdateDisplayLabels() {
+    layout_.SetTitles([this](const std::string& key) { return Text(key); }, UnitLabel("MM"));
+    lang::TTaalComponent* service = TaalComponent();
+    const bool imperial = service && service->Eenheid() == lang::ehImperial;
+    // Imperial widths and powers are small numbers that need their decimals.
+    Invoer("breedte").setDisplayFormat(imperial ? "0.00" : "0.0");
+    Invoer("uit_motorvermogen").setDisplayFormat(imperial ? "0.00" : "0");
+    Invoer("uit_vermogen_as").setDisplayFormat(imperial ? "0.00" : "0");
+}
+
+// ---- the project ----
+
+std::vector<std::string> Tdm_ketting::FieldsKeptOnReset() const {
+    return {"eenheid", "product_leading"};
+}
+
+void Tdm_ketting::AfterProjectRead() {
+    KettingChanged();
+    SelectSprocket();
+}
+
+void Tdm_ketting::AfterRecordReady() {
+    if (cds_invoer_zones.isActive() && !cds_invoer_zones.isEmpty())
+        cds_invoer_zones.first();
+    UpdateEditableCells();
+}
+
+void Tdm_ketting::SelectSprocket() {
+    const std::string sprocket = Invoer("tandwiel_grootte").asString();
+    if (!cds_kettype_tandwiel.isActive() || sprocket.empty())
+        return;
+    // A project whose sprocket is not a tooth count selects none; the rest of the load goes
+    // on, and the input check or the pass says what is missing.
+    try {
+        cds_kettype_tandwiel.locate("tanden", {ds::Value(module::StrToInt(sprocket))});
+    } catch (const Error&) {
+    }
+}
+
+} // namespace zrn::chain
