@@ -1,6 +1,7 @@
 #include "common/TableFileNames.h"
 
 #include "rtl/Paths.h"
+#include "rtl/TextCompare.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,13 +12,6 @@
 namespace zrn::common {
 
 namespace {
-
-bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 bool IsRegularFile(const std::filesystem::path& path) {
     std::error_code ec;
@@ -53,7 +47,7 @@ std::optional<std::string> FindFileIgnoringCase(const std::string& fileName) {
     std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec);
     for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         const std::string candidate = it->path().filename().string();
-        if (EqualsIgnoringCase(candidate, name) && IsRegularFile(it->path()))
+        if (rtl::SameText(candidate, name) && IsRegularFile(it->path()))
             matches.push_back(candidate);
     }
     if (matches.empty())

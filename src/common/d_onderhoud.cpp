@@ -6,6 +6,7 @@
 #include "rtl/Error.h"
 #include "rtl/NumberFormat.h"
 #include "rtl/Paths.h"
+#include "rtl/TextCompare.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,13 +14,6 @@
 namespace zrn::common {
 
 namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 void DeclareTalen(ds::Table& table) {
     table.addStringField("Taal", 50);
@@ -137,7 +131,7 @@ Tdm_onderhoud::Entry* Tdm_onderhoud::findEntry(const ds::Table& table) {
 
 Tdm_onderhoud::Entry* Tdm_onderhoud::findEntry(int group, std::string_view name) {
     for (Entry& entry : entries_)
-        if (entry.group == group && SameName(entry.table->name(), name))
+        if (entry.group == group && rtl::SameText(entry.table->name(), name))
             return &entry;
     return nullptr;
 }
@@ -302,7 +296,7 @@ ds::Table& Tdm_onderhoud::Taal() const {
 
 ds::Table* Tdm_onderhoud::FindTable(std::string_view name) const {
     for (const Entry& entry : entries_)
-        if (SameName(entry.table->name(), name))
+        if (rtl::SameText(entry.table->name(), name))
             return entry.table.get();
     return nullptr;
 }

@@ -1,5 +1,7 @@
 #include "dataset/TextUtil.h"
 
+#include "rtl/TextCompare.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -19,12 +21,7 @@ std::string Lower(std::string_view s) {
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerChar(a[i]) != LowerChar(b[i]))
-            return false;
-    return true;
+    return rtl::SameText(a, b);
 }
 
 bool StartsWith(std::string_view s, std::string_view prefix, bool ignoreCase) {
