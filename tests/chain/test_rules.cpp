@@ -88,6 +88,12 @@ TEST_F(Rules, LayoutRowsAreNumberedStraightFirstAndDecidedByWhatIsTyped) {
 
     // Only the row one past the last can be appended.
     EXPECT_THROW(dm.EnterZoneText(5, "lengte", "100"), Error);
+
+    // Clearing the angle makes the curve a straight section again.
+    dm.EnterZoneText(2, "hoek", "");
+    EXPECT_TRUE(zones.fieldByName("ind_lengte").asBoolean());
+    EXPECT_FALSE(zones.fieldByName("lengte").readOnly());
+    EXPECT_TRUE(zones.fieldByName("hoek").readOnly());
 }
 
 TEST_F(Rules, AnglesAndPercentagesAreCheckedAsTyped) {

@@ -9,6 +9,7 @@
 // and its entry in ContractTypes below.
 
 #include "belt/d_mat.h"
+#include "chain/d_ketting.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,31 @@ struct BeltContract {
     static std::string ForeignFile() { return "mat.xml"; }
 };
 
-using ContractTypes = ::testing::Types<BeltContract>;
+struct ChainContract {
+    using Module = chain::Tdm_ketting;
+    static constexpr const char* kName = "Chain";
+    static std::vector<Step> CompleteProject() {
+        return {{"project", "Contract"},
+                {"ketting", "ZRN 300 K83"},
+                {"c_mat_code", "S_UHMWPE"},
+                {"g_mat_code_upper", "S_UHMWPE"},
+                {"g_mat_code_return", "S_HDPE"},
+                {"p_mat_code", "S_PET"},
+                {"smering", "D"},
+                {"aantal_rijen", "2"},
+                {"tandwiel_grootte", "15"},
+                {"product_diameter", "66"},
+                {"product_gewicht", "500"},
+                {"hoogteverschil", "200"},
+                {"matsnelheid", "30"},
+                {"1:lengte", "2000"},
+                {"2:hoek", "90"},
+                {"3:lengte", "1500"}};
+    }
+    static Step StoppingStep() { return {"product_diameter", "0"}; }
+    static std::string ForeignFile() { return "ketting.XML"; }
+};
+
+using ContractTypes = ::testing::Types<BeltContract, ChainContract>;
 
 } // namespace zrn::module::test
