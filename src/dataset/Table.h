@@ -180,6 +180,12 @@ public:
     void setIndexFieldNames(const std::string& fieldNames);
     //! The current order.
     const std::string& indexFieldNames() const { return indexFieldNames_; }
+    //! Compares two texts of the order: negative, zero or positive as a comes before, with
+    //! or after b. An empty function (the default) compares byte-wise.
+    using TextOrder = std::function<int(std::string_view a, std::string_view b)>;
+    //! Orders the texts of the index by a comparison of the caller's (a person's order for
+    //! a grid a user sorts); the rows are ordered again at once.
+    void setTextOrder(TextOrder order);
     //! Sets the filter expression, e.g. "(matserie = 12) and (afst_tm >= 0.5)". A malformed
     //! expression or, while filtering, an unknown field is an error naming the expression;
     //! the previous filter then stays.
@@ -382,6 +388,7 @@ private:
     bool inCalcFields_ = false;
 
     std::string indexFieldNames_;
+    TextOrder textOrder_;
     std::string filterText_;
     std::shared_ptr<const Expression> filterExpr_;
     std::vector<int> filterSlots_;

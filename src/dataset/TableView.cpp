@@ -25,7 +25,7 @@ int KindRank(const Value& v) {
     return 4;
 }
 
-int CompareValues(const Value& a, const Value& b) {
+int CompareValues(const Value& a, const Value& b, const Table::TextOrder& textOrder) {
     int ra = KindRank(a), rb = KindRank(b);
     if (ra != rb)
         return ra < rb ? -1 : 1;
@@ -40,7 +40,8 @@ int CompareValues(const Value& a, const Value& b) {
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     case ValueKind::String: {
-        int c = a.asString().compare(b.asString());
+        int c =
+            textOrder ? textOrder(a.asString(), b.asString()) : a.asString().compare(b.asString());
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     }
@@ -159,7 +160,7 @@ void Table::rebuildView() {
         if (!index.empty())
             std::stable_sort(view.begin(), view.end(), [&](int a, int b) {
                 for (int fi : index) {
-                    int c = CompareValues((*rows)[a].values[fi], (*rows)[b].values[fi]);
+                    int c = CompareValues((*rows)[a].values[fi], (*rows)[b].values[fi], textOrder_);
                     if (c != 0)
                         return c < 0;
                 }
@@ -222,6 +223,14 @@ void Table::setIndexFieldNames(const std::string& fieldNames) {
         applyView(false);
     } else {
         indexFieldNames_ = fieldNames;
+    }
+}
+
+void Table::setTextOrder(TextOrder order) {
+    textOrder_ = std::move(order);
+    if (isActive() && !indexFieldNames_.empty()) {
+        checkBrowseMode();
+        applyView(false);
     }
 }
 

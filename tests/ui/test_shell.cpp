@@ -114,7 +114,9 @@ bool HasInk(const QImage& image) {
     return false;
 }
 
-//! A main window on the "program" fixture, no module registered unless a test says so.
+//! A main window on the "program" fixture, no calculation module registered unless a test
+//! says so; the language list comes through a maintenance window that offers the folder's
+//! catalogue.
 class MainWindowTest : public ShellTest {
 protected:
     ProgramFolder folder{"program"};
@@ -122,7 +124,8 @@ protected:
     FactoryGuard noBelt{TModule::Belt, {}};
     FactoryGuard noChain{TModule::Chain, {}};
     FactoryGuard noFlexbelt{TModule::Flexbelt, {}};
-    FactoryGuard noOnderhoud{TModule::Onderhoud, {}};
+    FactoryGuard onderhoud{TModule::Onderhoud,
+                           [](TZRN_main&) -> QWidget* { return new FakeMaintenanceWindow; }};
 };
 
 TEST_F(MainWindowTest, StartUpReadsTheLanguageThenBuildsTheMenuThenNotifiesAgain) {
@@ -251,13 +254,25 @@ TEST_F(MainWindowTest, LogoKeepsItsPlaceInTheMiddle) {
     EXPECT_EQ(window.Logo1()->pos(), QPoint(0, 0));
 }
 
-TEST_F(MainWindowTest, ModulesWithoutAWindowCannotStart) {
+TEST_F(ShellTest, ModulesWithoutAWindowCannotStart) {
+    ProgramFolder folder("program");
+    ModalAnswerer answerer;
+    FactoryGuard noBelt(TModule::Belt, {});
+    FactoryGuard noChain(TModule::Chain, {});
+    FactoryGuard noFlexbelt(TModule::Flexbelt, {});
+    FactoryGuard noOnderhoud(TModule::Onderhoud, {});
     TZRN_main window;
     for (TModule module : kAllModules) {
         EXPECT_FALSE(window.ModuleAction(module)->isEnabled());
         EXPECT_EQ(window.ExistingWindow(module), nullptr);
     }
     EXPECT_EQ(window.MatInvoer(), nullptr);
+    // The language list is read through the maintenance window: without one, start-up says
+    // so and goes on without a Language menu.
+    ASSERT_EQ(answerer.seen.size(), 1);
+    EXPECT_TRUE(answerer.seen[0].text.contains("maintenance module is missing"))
+        << answerer.seen[0].text.toStdString();
+    EXPECT_TRUE(window.mnu_taal()->actions().isEmpty());
 }
 
 //! Main windows with a belt and a chain input window registered.
@@ -283,6 +298,9 @@ protected:
     std::unique_ptr<TZRN_main> window = [] {
         auto main = std::make_unique<TZRN_main>();
         main->show();
+        // The event loop runs before a user can launch anything: the maintenance window
+        // that read the language list is gone by then.
+        ProcessEvents();
         return main;
     }();
 };
@@ -424,8 +442,8 @@ TEST_F(ShellTest, UnreadableLanguageListStopsTheStartUpAfterTheFirstNotification
 
 TEST_F(ShellTest, DeliveredLanguageDirectoryFillsTheMenu) {
     // The program's own folder: bin/ with the delivered taal/ and data/ beside it.
+    // The maintenance window of the program reads the list.
     ModalAnswerer answerer;
-    FactoryGuard noOnderhoud(TModule::Onderhoud, {});
     TZRN_main window;
     EXPECT_TRUE(answerer.seen.isEmpty());
     EXPECT_EQ(Captions(window.mnu_taal()->actions()),

@@ -227,8 +227,13 @@ void TZRN_main::BuildToolbar() {
         button->setFocusPolicy(Qt::NoFocus);
         moduleButtons_[Slot(module)] = button;
     }
-    // The maintenance module has no visible entry in the main window.
+    // The maintenance module has no visible entry in the main window; its key reaches it
+    // from anywhere in the frame.
     moduleButtons_[Slot(TModule::Onderhoud)]->setVisible(false);
+    QAction* maintenance = moduleActions_[Slot(TModule::Onderhoud)];
+    maintenance->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    maintenance->setShortcutContext(Qt::WindowShortcut);
+    addAction(maintenance);
 }
 
 void TZRN_main::BuildLogo() {
@@ -336,17 +341,15 @@ void TZRN_main::BuildLanguageMenu() {
 }
 
 common::Tdm_onderhoud& TZRN_main::OnderhoudData() {
-    if (auto* maintenance = dynamic_cast<MaintenanceWindow*>(OnderhoudWindow()))
-        return maintenance->OnderhoudData();
-    if (!onderhoudData_)
-        onderhoudData_ = std::make_unique<common::Tdm_onderhoud>();
-    return *onderhoudData_;
+    auto* maintenance = dynamic_cast<MaintenanceWindow*>(OnderhoudWindow());
+    if (!maintenance)
+        throw Error("The maintenance module is missing, so the language list cannot be read");
+    return maintenance->OnderhoudData();
 }
 
 void TZRN_main::ReleaseOnderhoud() {
     if (QWidget* window = windows_[Slot(TModule::Onderhoud)])
         window->deleteLater();
-    onderhoudData_.reset();
 }
 
 // ---- module windows ----

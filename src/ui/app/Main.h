@@ -96,9 +96,8 @@ public:
     //! The window of a module as it is now, without creating it (null when there is none).
     QWidget* ExistingWindow(TModule module) const;
 
-    //! The table catalogue of the maintenance window. Until a maintenance window is
-    //! registered, the main window keeps a catalogue of its own for this (read from "data"
-    //! and "taal" beside the program); it goes with the maintenance window's release.
+    //! The table catalogue of the maintenance window (created on first use, not shown).
+    //! Throws zrn::Error when no maintenance window is registered.
     common::Tdm_onderhoud& OnderhoudData();
 
     //! Appends one language switch action per row of the language list to the Language
@@ -154,7 +153,6 @@ private:
     std::array<QToolButton*, 4> moduleButtons_{};
 
     std::array<QWidget*, 4> windows_{};
-    std::unique_ptr<common::Tdm_onderhoud> onderhoudData_;
     QPointer<QMdiSubWindow> lastActive_;
     bool mergePending_ = false;
     bool closing_ = false;

@@ -2,6 +2,7 @@
 
 #include "dataset/Field.h"
 #include "dataset/Table.h"
+#include "dataset/TextUtil.h"
 #include "ui/common/ErrorDisplay.h"
 #include "ui/common/FieldText.h"
 
@@ -67,6 +68,22 @@ void TableModel::setCellStyleHook(CellStyleHook hook) {
     styleHook_ = std::move(hook);
     if (rows_ > 0 && !columns_.empty())
         emit dataChanged(index(0, 0), index(rows_ - 1, static_cast<int>(columns_.size()) - 1));
+}
+
+void TableModel::setOrderTitleBold(bool bold) {
+    orderTitleBold_ = bold;
+    if (!columns_.empty())
+        emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(columns_.size()) - 1);
+}
+
+bool TableModel::isOrderColumn(int column) const {
+    const ds::Field* field = fieldAt(column);
+    if (!field)
+        return false;
+    for (const std::string& name : ds::text::SplitNames(table_->indexFieldNames()))
+        if (SameName(name, field->name()))
+            return true;
+    return false;
 }
 
 int TableModel::currentRow() const {
@@ -157,6 +174,12 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
             return {};
         // A "~" in a title breaks it over two lines.
         return QString::fromStdString(field->displayLabel()).replace(QLatin1Char('~'), '\n');
+    }
+    if (orientation == Qt::Horizontal && role == Qt::FontRole && orderTitleBold_ &&
+        isOrderColumn(section)) {
+        QFont font;
+        font.setBold(true);
+        return font;
     }
     return QAbstractTableModel::headerData(section, orientation, role);
 }

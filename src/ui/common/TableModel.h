@@ -71,6 +71,10 @@ public:
     bool readOnly() const { return readOnly_; }
     //! Sets the per-cell style hook (an empty function removes it).
     void setCellStyleHook(CellStyleHook hook);
+    //! Draws the titles of the fields the table is ordered by in bold (off by default).
+    void setOrderTitleBold(bool bold);
+    //! True when the column's field is one the table is ordered by.
+    bool isOrderColumn(int column) const;
     //! The window that messages about refused values are shown over.
     void setMessageParent(QWidget* parent) { messageParent_ = parent; }
     //! True when the last setData was refused by the field.
@@ -127,6 +131,7 @@ private:
     int pendingInsert_ = 0;
     int pendingRemove_ = 0;
     bool readOnly_ = false;
+    bool orderTitleBold_ = false;
     bool lastWriteRefused_ = false;
     CellStyleHook styleHook_;
     QWidget* messageParent_ = nullptr;
