@@ -3,6 +3,8 @@
 #include "common/Algemeen.h"
 #include "common/d_onderhoud.h"
 #include "ui/app/Main.h"
+#include "ui/belt/MAT_INV.h"
+#include "ui/module/ModuleInputWindow.h"
 #include "ui/maintenance/MaintenanceGrid.h"
 #include "ui/maintenance/RecordNavigator.h"
 #include "ui/maintenance/TableTransfer.h"
@@ -654,7 +656,7 @@ protected:
         UiTest::SetUp();
         previousFileHook_ = SetFileDialogHook([](const TFileDialogRequest&) { return QString(); });
         previousQuestion_ = TMat_Invoer::SaveQuestionHook();
-        TMat_Invoer::SaveQuestionHook() = [](TMat_Invoer&, const QString&) {
+        TMat_Invoer::SaveQuestionHook() = [](ModuleInputWindow&, const QString&) {
             return QMessageBox::Discard;
         };
     }
@@ -753,7 +755,7 @@ protected:
 
 private:
     FileDialogHook previousFileHook_;
-    std::function<QMessageBox::StandardButton(TMat_Invoer&, const QString&)> previousQuestion_;
+    ModuleInputWindow::SaveQuestion previousQuestion_;
 };
 
 TEST_F(MaintenanceInProgram, ItsKeyOpensItWithoutTheWarningAndHidesToolbarAndLogo) {
