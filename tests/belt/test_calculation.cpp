@@ -219,8 +219,9 @@ TEST_F(Calculation, CheckInputNamesTheFirstMissingFieldInRecordOrder) {
         }
         ds::Field* blocking = dm.CheckInput();
         EXPECT_EQ(blocking ? blocking->name() : std::string(), s.blocking) << action;
-        if (blocking)
+        if (blocking) {
             EXPECT_EQ(dm.PassCount(), 0) << "incomplete input never calculates: " << action;
+        }
     }
     EXPECT_GE(dm.PassCount(), 1);
 }

@@ -552,8 +552,9 @@ TEST_F(BeltReportTest, ColumnarHeaderAndLine) {
     EXPECT_EQ(module_.BuildColumnarLine(true), header + line);
     EXPECT_EQ(module_.BuildColumnarLine(false), line);
     for (const std::string& text : SplitLines(header + line)) {
-        if (!text.empty())
+        if (!text.empty()) {
             EXPECT_EQ(text.size(), 80u) << text;
+        }
     }
 }
 
