@@ -159,6 +159,9 @@ std::optional<double> Tdm_flexmat::MaxWidth() {
 
 void Tdm_flexmat::cds_invoermattypeChange() {
     const bool editing = cds_invoer.isEditing() && !Loading();
+    // The pass of the type change ran before this rule matched material and sprocket to the
+    // new type; the pass at the end of the rule is the one that tells.
+    ForgetPendingStop();
     ApplyFilters();
     // A material or sprocket of another type or series does not fit the new belt.
     if (cds_flexmat.isActive() && beltTypeKey_ != ruleBeltType_) {
@@ -280,9 +283,12 @@ void Tdm_flexmat::TemperatuurValidate(const ds::Field& field) {
     const double low = Shown(Belt(dry ? "min_temp_dry" : "min_temp_wet"), "C");
     const double high = Shown(Belt(dry ? "max_temp_dry" : "max_temp_wet"), "C");
     const double t = field.asFloat(); // as shown
-    if (low - t > 0.01)
+    // A hundredth of a degree beyond a limit passes; the margin keeps that true for numbers
+    // such as 90.01 that binary fractions hold a hair above it.
+    constexpr double kMargin = 0.01 + 1e-9;
+    if (low - t > kMargin)
         throw Error(rtl::Format(Text("S_LOWEST_TEMP"), {low, UnitLabel("C")}));
-    if (t - high > 0.01)
+    if (t - high > kMargin)
         throw Error(rtl::Format(Text("S_HIGHEST_TEMP"), {high, UnitLabel("C")}));
 }
 
@@ -316,15 +322,24 @@ void Tdm_flexmat::ZoneFieldChanged(ds::Field& field) {
         if (field.name() == "lengte") {
             layout_.LengthChanged();
         } else if (field.name() == "hoek") {
-            layout_.AngleChanged();
             ds::Field& radius = zones.fieldByName("radius");
-            if (field.isNull()) {
-                radius.clear();
-            } else if (radius.isNull()) {
-                const double minRadius = module::MetricOf(Invoer("breedte")) * radiusFactor_;
-                if (minRadius > 0)
-                    module::SetMetric(radius, minRadius);
+            // The radius follows the angle whether or not its cell takes input just now.
+            const bool radiusReadOnly = radius.readOnly();
+            radius.setReadOnly(false);
+            try {
+                if (field.isNull()) {
+                    radius.clear();
+                } else if (radius.isNull()) {
+                    const double minRadius = module::MetricOf(Invoer("breedte")) * radiusFactor_;
+                    if (minRadius > 0)
+                        module::SetMetric(radius, minRadius);
+                }
+            } catch (...) {
+                radius.setReadOnly(radiusReadOnly);
+                throw;
             }
+            radius.setReadOnly(radiusReadOnly);
+            layout_.AngleChanged();
         }
     }
     if (zoneRuleDepth_ == 0)
