@@ -9,6 +9,7 @@
 // and its entry in ContractTypes below.
 
 #include "belt/d_mat.h"
+#include "flexbelt/d_flexmat.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,32 @@ struct BeltContract {
     static std::string ForeignFile() { return "mat.xml"; }
 };
 
-using ContractTypes = ::testing::Types<BeltContract>;
+struct FlexbeltContract {
+    using Module = flexbelt::Tdm_flexmat;
+    static constexpr const char* kName = "Flexbelt";
+    static std::vector<Step> CompleteProject() {
+        return {{"project", "Contract"},
+                {"mattype", "ZRN F250 FT"},
+                {"materiaal", "POM"},
+                {"breedte", "340"},
+                {"c_mat_code", "S_UHMWPE"},
+                {"g_mat_code_upper", "S_UHMWPE"},
+                {"g_mat_code_return", "S_HDPE"},
+                {"p_mat_code", "S_PET"},
+                {"product_gewicht", "20"},
+                {"matsnelheid", "30"},
+                {"smering", "W"},
+                {"tandwiel_grootte", "16"},
+                {"drive_type", "END"},
+                {"1:lengte", "2000"},
+                {"2:hoek", "90"},
+                {"3:lengte", "2000"}};
+    }
+    //! The first straight rising more than its length.
+    static Step StoppingStep() { return {"1:hoogteverschil", "3000"}; }
+    static std::string ForeignFile() { return "k_invoer.xml"; }
+};
+
+using ContractTypes = ::testing::Types<BeltContract, FlexbeltContract>;
 
 } // namespace zrn::module::test
