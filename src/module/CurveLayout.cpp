@@ -33,7 +33,7 @@ void DeclareCurveLayoutRows(ds::Table& zones, const std::string& accumulationDef
     if (occupationUpTo100)
         occupation.setConstraint("X >= 0 and X <= 100", kPercentageMessage);
     if (heightColumn) {
-        auto& height = Metric(zones, "hoogteverschil", "MM", "");
+        auto& height = Metric(zones, "hoogteverschil", "MM", "0.##");
         height.setDisplayWidth(10);
         height.setDefaultExpression("0");
     }
