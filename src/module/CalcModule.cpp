@@ -385,6 +385,7 @@ void CalcModule::ClearZones() {
             zones.first();
             zones.deleteRecord();
         }
+        AfterZonesCleared();
         return;
     }
     std::vector<ds::Field*> fields;

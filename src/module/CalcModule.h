@@ -250,6 +250,8 @@ protected:
     virtual void AfterProjectRead() {}
     //! After the recomputation of a loaded project, and after a reset.
     virtual void AfterRecordReady() {}
+    //! After `ClearZones` emptied the layout.
+    virtual void AfterZonesCleared() {}
     //! Relabels the fields whose titles carry language texts or unit labels.
     virtual void UpdateDisplayLabels() {}
     //! The layout-row fields `ClearZones` empties (default: every stored field but `index`).
