@@ -94,6 +94,11 @@ void Tdm_flexmat::AfterRecordReady() {
     UpdateEditableCells();
 }
 
+void Tdm_flexmat::AfterZonesCleared() {
+    // The results of the layout just deleted are no longer true.
+    AsOneChange([this] { cds_invoerCalcFields(); });
+}
+
 void Tdm_flexmat::SelectSprocket() {
     const std::string sprocket = Invoer("tandwiel_grootte").asString();
     if (!cds_matserie_tandwiel.isActive() || sprocket.empty())

@@ -110,6 +110,7 @@ protected:
     void AfterProjectRead() override;
     void AfterRecordReady() override;
     void UpdateDisplayLabels() override;
+    void AfterZonesCleared() override;
     bool LayoutRowsFixed() const override { return false; }
 
 private:
