@@ -9,9 +9,9 @@
 namespace zrn::flexbelt::test {
 namespace {
 
-using Calculation = FlexTest;
+using FlexCalculation = FlexTest;
 
-TEST_F(Calculation, OneStraightSection) {
+TEST_F(FlexCalculation, OneStraightSection) {
     Tdm_flexmat& dm = OpenExample();
     Layout({"10000"});
     ASSERT_EQ(dm.LastStop(), "");
@@ -35,7 +35,7 @@ TEST_F(Calculation, OneStraightSection) {
     EXPECT_EQ(Str("uit_warning"), "");
 }
 
-TEST_F(Calculation, StraightCurveStraight) {
+TEST_F(FlexCalculation, StraightCurveStraight) {
     Tdm_flexmat& dm = OpenExample();
     Layout({"2000", "90@500", "2000"});
     ASSERT_EQ(dm.LastStop(), "");
@@ -55,7 +55,7 @@ TEST_F(Calculation, StraightCurveStraight) {
     EXPECT_EQ(Metric("uit_retour_wielen"), 3);
 }
 
-TEST_F(Calculation, AccumulationLiftAndExpansion) {
+TEST_F(FlexCalculation, AccumulationLiftAndExpansion) {
     Tdm_flexmat& dm = OpenExample();
     Layout({"5000", "90@500", "5000"});
     dm.EnterZoneText(1, "accumulatie", "50");
@@ -77,7 +77,7 @@ TEST_F(Calculation, AccumulationLiftAndExpansion) {
     EXPECT_NEAR(Metric("uit_uitzetting_breedte"), 40 * 0.34 * 0.1, 1e-9);
 }
 
-TEST_F(Calculation, AllowedCurveLoadAlongTheWidth) {
+TEST_F(FlexCalculation, AllowedCurveLoadAlongTheWidth) {
     // POM belt: 1100 N at 102 mm up to 2400 N at 612 mm, and 2400 N beyond.
     struct Case {
         const char* width;
@@ -98,7 +98,7 @@ TEST_F(Calculation, AllowedCurveLoadAlongTheWidth) {
     EXPECT_EQ(narrow.MaxCurveLoad(), 0);
 }
 
-TEST_F(Calculation, DriveSprocketsOnAStraightConveyor) {
+TEST_F(FlexCalculation, DriveSprocketsOnAStraightConveyor) {
     // One straight of 10 m: W = 1795.8 N/m. Without curves n = Ceil(W / K), at least
     // Ceil(340 / 100) = 4 and at most Trunc(340 / 30) = 11.
     struct Case {
@@ -119,7 +119,7 @@ TEST_F(Calculation, DriveSprocketsOnAStraightConveyor) {
     }
 }
 
-TEST_F(Calculation, SpeedLoadDiagram) {
+TEST_F(FlexCalculation, SpeedLoadDiagram) {
     // POM belt: 60 m/min at 100 N down to 15 m/min at 3000 N.
     Tdm_flexmat& dm = OpenBase();
     Layout({"3000"});
@@ -137,7 +137,7 @@ TEST_F(Calculation, SpeedLoadDiagram) {
               "With this load  --> max speed : 60\r\nWith this speed --> max load  : 0\r\n");
 }
 
-TEST_F(Calculation, AllowedSpeedBelowTheSpeedGivesTheDiagramWarning) {
+TEST_F(FlexCalculation, AllowedSpeedBelowTheSpeedGivesTheDiagramWarning) {
     // A heavy curve pull lowers the allowed speed under the belt speed.
     Tdm_flexmat& dm = OpenBase();
     dm.EnterText("product_gewicht", "120");
@@ -154,7 +154,7 @@ TEST_F(Calculation, AllowedSpeedBelowTheSpeedGivesTheDiagramWarning) {
     EXPECT_EQ(Str("uit_aanbeveling"), dm.Text("S_REDUCE_SPEED") + "\r\n");
 }
 
-TEST_F(Calculation, WarningsOfTheLayout) {
+TEST_F(FlexCalculation, WarningsOfTheLayout) {
     struct Case {
         const char* belt;
         std::vector<std::string> rows;
@@ -190,7 +190,7 @@ TEST_F(Calculation, WarningsOfTheLayout) {
     }
 }
 
-TEST_F(Calculation, LoadAndFrictionWarnings) {
+TEST_F(FlexCalculation, LoadAndFrictionWarnings) {
     Tdm_flexmat& dm = OpenExample();
     Layout({"10000"});
     // 1795.8 N/m is below 60 % of 18000 N/m.
@@ -205,7 +205,7 @@ TEST_F(Calculation, LoadAndFrictionWarnings) {
     EXPECT_EQ(Str("uit_warning"), dm.Text("S_THIS_APPLICATION_IS_NOT_R") + "\r\n");
 }
 
-TEST_F(Calculation, LayoutsThatDoNotCalculate) {
+TEST_F(FlexCalculation, LayoutsThatDoNotCalculate) {
     Tdm_flexmat& dm = OpenBase();
     // No rows, and a layout ending in a curve: coefficients, allowed loads and the warning.
     for (const std::vector<std::string>& rows :
@@ -226,7 +226,7 @@ TEST_F(Calculation, LayoutsThatDoNotCalculate) {
     EXPECT_TRUE(dm.Invoer("uit_warning").isNull());
 }
 
-TEST_F(Calculation, PassesThatCannotFinishSayWhy) {
+TEST_F(FlexCalculation, PassesThatCannotFinishSayWhy) {
     struct Case {
         zrn::test::DataEdit edit;
         std::vector<std::string> rows;
@@ -267,7 +267,7 @@ TEST_F(Calculation, PassesThatCannotFinishSayWhy) {
     }
 }
 
-TEST_F(Calculation, ARowThatRisesMoreThanItsLengthStopsThePass) {
+TEST_F(FlexCalculation, ARowThatRisesMoreThanItsLengthStopsThePass) {
     Tdm_flexmat& dm = OpenBase();
     Layout({"3000"});
     dm.EnterZoneText(2, "lengte", "1000");
@@ -279,7 +279,7 @@ TEST_F(Calculation, ARowThatRisesMoreThanItsLengthStopsThePass) {
     EXPECT_EQ(dm.LastStop(), "");
 }
 
-TEST_F(Calculation, ALayoutOf250RowsIsRefused) {
+TEST_F(FlexCalculation, ALayoutOf250RowsIsRefused) {
     Tdm_flexmat& dm = OpenBase();
     for (int i = 1; i < Tdm_flexmat::kMaxZones; ++i)
         dm.EnterZoneText(i, "lengte", "100");

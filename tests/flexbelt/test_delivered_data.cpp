@@ -6,7 +6,7 @@
 namespace zrn::flexbelt::test {
 namespace {
 
-using DeliveredData = FlexTest;
+using FlexDeliveredData = FlexTest;
 
 std::vector<std::string> Keys(ds::Table& table, const std::string& keyField) {
     std::vector<std::string> keys;
@@ -17,7 +17,7 @@ std::vector<std::string> Keys(ds::Table& table, const std::string& keyField) {
     return keys;
 }
 
-TEST_F(DeliveredData, EveryBeltSprocketGuideLubricationAndDriveOverStraightsAndCurves) {
+TEST_F(FlexDeliveredData, EveryBeltSprocketGuideLubricationAndDriveOverStraightsAndCurves) {
     Tdm_flexmat& dm = OpenBase();
     const std::vector<std::string> types = Keys(dm.cds_flexmattype, "mattype");
     const std::vector<std::string> lubrications = Keys(dm.cds_smering, "smering");
@@ -79,7 +79,7 @@ TEST_F(DeliveredData, EveryBeltSprocketGuideLubricationAndDriveOverStraightsAndC
     EXPECT_EQ(warned.count("uit_warning"), 1u);
 }
 
-TEST_F(DeliveredData, EveryWidthOfEveryBeltOnAStraightConveyor) {
+TEST_F(FlexDeliveredData, EveryWidthOfEveryBeltOnAStraightConveyor) {
     Tdm_flexmat& dm = OpenBase();
     Layout({"4000", "4000"});
     int passes = 0;

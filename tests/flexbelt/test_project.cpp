@@ -9,7 +9,7 @@
 namespace zrn::flexbelt::test {
 namespace {
 
-class Project : public FlexTest {
+class FlexProject : public FlexTest {
 protected:
     std::string File(const std::string& name) {
         const auto dir =
@@ -37,7 +37,7 @@ protected:
     std::vector<std::filesystem::path> dirs_;
 };
 
-TEST_F(Project, SaveAndLoadRestoreLanguageUnitsInputsLayoutAndResults) {
+TEST_F(FlexProject, SaveAndLoadRestoreLanguageUnitsInputsLayoutAndResults) {
     Tdm_flexmat& dm = OpenBase();
     Layout({"2000", "90@900", "1500"});
     dm.EnterZoneText(3, "hoogteverschil", "200");
@@ -65,7 +65,7 @@ TEST_F(Project, SaveAndLoadRestoreLanguageUnitsInputsLayoutAndResults) {
     EXPECT_EQ(loaded.cds_flexmat.fieldByName("materiaal").asString(), "POM");
 }
 
-TEST_F(Project, AFileOfAnotherKindSaysSoInTheUsersLanguage) {
+TEST_F(FlexProject, AFileOfAnotherKindSaysSoInTheUsersLanguage) {
     Tdm_flexmat& dm = OpenBase();
     Layout({"3000"});
     const std::string before = dm.ProjectFingerprint();
@@ -80,7 +80,7 @@ TEST_F(Project, AFileOfAnotherKindSaysSoInTheUsersLanguage) {
     EXPECT_FALSE(dm.Invoer("uit_werk_belasting_recht").isNull());
 }
 
-TEST_F(Project, AProjectWhoseBeltRowIsGoneLoadsAndSaysWhy) {
+TEST_F(FlexProject, AProjectWhoseBeltRowIsGoneLoadsAndSaysWhy) {
     Tdm_flexmat& dm = OpenBase();
     dm.PickLookup("materiaal", "LF");
     Layout({"3000"});
@@ -98,7 +98,7 @@ TEST_F(Project, AProjectWhoseBeltRowIsGoneLoadsAndSaysWhy) {
     EXPECT_EQ(Zone(1, "lengte"), 3000);
 }
 
-TEST_F(Project, ResetAllAndClearZones) {
+TEST_F(FlexProject, ResetAllAndClearZones) {
     Tdm_flexmat& dm = OpenBase();
     dm.PickLookup("g_mat_code_upper", "S_OTHER");
     dm.EnterText("frc_mat_code_upper", "0.3");
@@ -123,7 +123,7 @@ TEST_F(Project, ResetAllAndClearZones) {
     EXPECT_EQ(dm.cds_invoer_zones.fieldByName("ind_lengte").asBoolean(), true);
 }
 
-TEST_F(Project, WithoutAChosenDriveTypeTheFirstIsUsedAndNamed) {
+TEST_F(FlexProject, WithoutAChosenDriveTypeTheFirstIsUsedAndNamed) {
     Tdm_flexmat& dm = OpenBase();
     Layout({"2000", "90@", "2000"});
     const auto chosen = Results();

@@ -25,7 +25,7 @@ std::string Rule(int n) {
     return rule;
 }
 
-class Report : public FlexTest {
+class FlexReport : public FlexTest {
 protected:
     //! The base conveyor with a user's coefficient on the upper guides, 35.5 degrees C and a
     //! layout of a rising straight, a curve with accumulation and a short straight.
@@ -43,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(Report, MetricTextReport) {
+TEST_F(FlexReport, MetricTextReport) {
     Tdm_flexmat& dm = OpenReported();
     const std::vector<std::string> lines = Lines(dm.BuildTextReport());
     const std::vector<std::string> expected = {
@@ -117,7 +117,7 @@ TEST_F(Report, MetricTextReport) {
     EXPECT_NEAR(Metric("uit_uitzetting_breedte"), 0.527, 1e-9);
 }
 
-TEST_F(Report, ImperialLinesShowTheSameProject) {
+TEST_F(FlexReport, ImperialLinesShowTheSameProject) {
     Tdm_flexmat& dm = OpenReported();
     taal_.SetEenheid(lang::ehImperial);
     const std::vector<std::string> lines = Lines(dm.BuildTextReport());
@@ -142,7 +142,7 @@ TEST_F(Report, ImperialLinesShowTheSameProject) {
         EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
 }
 
-TEST_F(Report, AReportWithoutRemarksEndsWithTheIdlerSprockets) {
+TEST_F(FlexReport, AReportWithoutRemarksEndsWithTheIdlerSprockets) {
     Tdm_flexmat& dm = OpenBase();
     Layout({"3000"});
     ASSERT_EQ(Str("uit_warning"), "");
@@ -159,7 +159,7 @@ TEST_F(Report, AReportWithoutRemarksEndsWithTheIdlerSprockets) {
     EXPECT_NE((header + 2)->find("DATA OUTPUT"), std::string::npos);
 }
 
-TEST_F(Report, ColumnarLineAndHeader) {
+TEST_F(FlexReport, ColumnarLineAndHeader) {
     Tdm_flexmat& dm = OpenReported();
     const std::vector<std::string> lines = Lines(dm.BuildColumnarLine(true));
     const std::vector<std::string> expected = {

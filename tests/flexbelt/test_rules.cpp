@@ -6,9 +6,9 @@
 namespace zrn::flexbelt::test {
 namespace {
 
-using Rules = FlexTest;
+using FlexRules = FlexTest;
 
-TEST_F(Rules, WidthIsAWholeNumberOfModules) {
+TEST_F(FlexRules, WidthIsAWholeNumberOfModules) {
     struct Case {
         const char* text;
         bool accepted;
@@ -46,7 +46,7 @@ TEST_F(Rules, WidthIsAWholeNumberOfModules) {
     }
 }
 
-TEST_F(Rules, TypedWidthIsClampedToTheBeltAndLayout) {
+TEST_F(FlexRules, TypedWidthIsClampedToTheBeltAndLayout) {
     struct Case {
         std::vector<std::string> rows;
         const char* text;
@@ -67,7 +67,7 @@ TEST_F(Rules, TypedWidthIsClampedToTheBeltAndLayout) {
     }
 }
 
-TEST_F(Rules, AStraightConveyorKeepsItsWidthThroughATypeChangeAndALoad) {
+TEST_F(FlexRules, AStraightConveyorKeepsItsWidthThroughATypeChangeAndALoad) {
     Tdm_flexmat& dm = OpenBase();
     Layout({"3000"});
     dm.EnterText("breedte", "1020");
@@ -93,7 +93,7 @@ TEST_F(Rules, AStraightConveyorKeepsItsWidthThroughATypeChangeAndALoad) {
     EXPECT_EQ(Metric("breedte"), 612);
 }
 
-TEST_F(Rules, TemperatureLimitsOfTheLubrication) {
+TEST_F(FlexRules, TemperatureLimitsOfTheLubrication) {
     struct Case {
         const char* lubrication;
         const char* text;
@@ -128,7 +128,7 @@ TEST_F(Rules, TemperatureLimitsOfTheLubrication) {
     }
 }
 
-TEST_F(Rules, TemperatureLimitsInImperialUnits) {
+TEST_F(FlexRules, TemperatureLimitsInImperialUnits) {
     Tdm_flexmat& dm = OpenBase();
     taal_.SetEenheid(lang::ehImperial);
     // 90 degrees C is 194 degrees F.
@@ -137,7 +137,7 @@ TEST_F(Rules, TemperatureLimitsInImperialUnits) {
     EXPECT_NEAR(Metric("temperatuur"), 90, 1e-9);
 }
 
-TEST_F(Rules, AngleAndRadiusOfACurve) {
+TEST_F(FlexRules, AngleAndRadiusOfACurve) {
     Tdm_flexmat& dm = OpenBase();
     Layout({"2000"});
     // 340 mm in the band above 204 mm: the smallest radius is 2.4 x 340 = 816 mm.
@@ -166,7 +166,7 @@ TEST_F(Rules, AngleAndRadiusOfACurve) {
     EXPECT_TRUE(dm.cds_invoer_zones.fieldByName("ind_lengte").asBoolean());
 }
 
-TEST_F(Rules, AWiderBeltWidensTheCurves) {
+TEST_F(FlexRules, AWiderBeltWidensTheCurves) {
     Tdm_flexmat& dm = OpenBase();
     Layout({"2000", "90@", "2000", "45@1200", "2000"});
     ASSERT_EQ(Zone(2, "radius"), 816);
@@ -182,7 +182,7 @@ TEST_F(Rules, AWiderBeltWidensTheCurves) {
     EXPECT_DOUBLE_EQ(widened, Metric("uit_werk_belasting_recht"));
 }
 
-TEST_F(Rules, RowsPercentagesAndReadOnlyCells) {
+TEST_F(FlexRules, RowsPercentagesAndReadOnlyCells) {
     Tdm_flexmat& dm = OpenBase();
     ds::Table& zones = dm.cds_invoer_zones;
     Layout({"2000"});
@@ -214,7 +214,7 @@ TEST_F(Rules, RowsPercentagesAndReadOnlyCells) {
     EXPECT_TRUE(wide.cds_invoer_zones.fieldByName("hoek").readOnly());
 }
 
-TEST_F(Rules, ABeltTypeOfAnotherSeriesClearsWhatDoesNotFit) {
+TEST_F(FlexRules, ABeltTypeOfAnotherSeriesClearsWhatDoesNotFit) {
     Tdm_flexmat& dm = OpenBase();
     // Same series: the sprocket stays; a material the type lacks is cleared.
     dm.PickLookup("materiaal", "LF");
@@ -235,7 +235,7 @@ TEST_F(Rules, ABeltTypeOfAnotherSeriesClearsWhatDoesNotFit) {
     EXPECT_DOUBLE_EQ(dm.RadiusFactor(), 2.5);
 }
 
-TEST_F(Rules, LanguageAndUnitsRelabel) {
+TEST_F(FlexRules, LanguageAndUnitsRelabel) {
     Tdm_flexmat& dm = OpenBase();
     ds::Table& zones = dm.cds_invoer_zones;
     EXPECT_EQ(zones.fieldByName("hoogteverschil").displayLabel(),
