@@ -2,6 +2,7 @@
 
 #include "lang/MetricField.h"
 #include "module/FieldValues.h"
+#include "module/ReportLines.h"
 #include "rtl/Format.h"
 
 #include <cmath>
@@ -17,13 +18,6 @@ constexpr double kGravity = 9.81;
 constexpr double kIdlerFactor = 1.1; // the turn over the idler sprocket
 constexpr double kTrackGapMm = 2.0;  // between parallel tracks
 constexpr double kMotorEfficiency = 0.75;
-
-std::string JoinLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    return text;
-}
 
 } // namespace
 
@@ -379,9 +373,9 @@ void Tdm_ketting::CheckLimits() {
             break;
         }
 
-    Invoer("uit_warning").setAsString(JoinLines(warnings));
-    Invoer("uit_aanbeveling").setAsString(JoinLines(advices));
-    Invoer("uit_PVText").setAsString(JoinLines(pvLines));
+    Invoer("uit_warning").setAsString(module::JoinLines(warnings));
+    Invoer("uit_aanbeveling").setAsString(module::JoinLines(advices));
+    Invoer("uit_PVText").setAsString(module::JoinLines(pvLines));
 }
 
 } // namespace zrn::chain

@@ -1,6 +1,7 @@
 #include "chain/d_ketting.h"
 
 #include "lang/MetricField.h"
+#include "module/ReportLines.h"
 #include "module/ReportNotation.h"
 #include "rtl/Dates.h"
 #include "rtl/Format.h"
@@ -15,34 +16,6 @@ namespace zrn::chain {
 namespace {
 
 using module::TReportNotation;
-
-std::string JoinLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    return text;
-}
-
-// Position of the visible row whose key field holds `key`; nothing when no row does.
-std::optional<int> PositionOf(ds::Table& table, const std::string& keyField,
-                              const std::string& key) {
-    if (key.empty() || !table.isActive() || table.isEmpty())
-        return std::nullopt;
-    const ds::Field& field = table.fieldByName(keyField);
-    for (int pos = 0; pos < table.recordCount(); ++pos) {
-        ds::RowPeek peek = table.peekRow(pos);
-        if (field.asString() == key)
-            return pos;
-    }
-    return std::nullopt;
-}
-
-bool IsOtherMaterial(std::string code) {
-    for (char& c : code)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return code == "W_ANDERS";
-}
 
 class TKetRapport {
 public:
@@ -79,24 +52,13 @@ private:
 
 std::string TKetRapport::LookupText(ds::Table& list, const std::string& keyField,
                                     const char* inputField, const std::string& textField) const {
-    const std::optional<int> pos = PositionOf(list, keyField, m_.Invoer(inputField).asString());
-    if (!pos)
-        return {};
-    ds::RowPeek peek = list.peekRow(*pos);
-    return TReportNotation::Report(list.fieldByName(textField).asString());
+    return module::RowText(list, keyField, m_.Invoer(inputField).asString(), textField);
 }
 
 std::string TKetRapport::MaterialLine(const char* labelKey, ds::Table& list, const char* inputField,
                                       const char* typedField) const {
-    std::string name, extra;
-    if (const std::optional<int> pos =
-            PositionOf(list, "mat_code", m_.Invoer(inputField).asString())) {
-        ds::RowPeek peek = list.peekRow(*pos);
-        name = TReportNotation::Report(list.fieldByName("materiaal").asString());
-        if (IsOtherMaterial(list.fieldByName("mat_wrijvings_code").asString()))
-            extra = n_.F("%s: %f", {n_.Text("S_COEFFICIENT_OF_FRICTION"), Num(typedField)});
-    }
-    return n_.F("%-27s : %s    %s", {n_.Cap(labelKey), name, extra});
+    return module::MaterialLine(n_, labelKey, list, m_.Invoer(inputField).asString(),
+                                Num(typedField));
 }
 
 std::vector<std::string> TKetRapport::LayoutLines() const {
@@ -126,14 +88,7 @@ std::vector<std::string> TKetRapport::LayoutLines() const {
 
 void TKetRapport::AddBlock(std::vector<std::string>& lines, const char* titleKey,
                            const char* field) const {
-    const std::string text = Str(field);
-    if (text.empty())
-        return;
-    lines.push_back(n_.Rule(80));
-    lines.push_back(n_.Centre(n_.Upper(titleKey), 80));
-    lines.push_back(n_.Rule(80));
-    // One entry with its own line breaks: the report ends it once more.
-    lines.push_back(text);
+    module::AddTextBlock(lines, n_, titleKey, Str(field));
 }
 
 std::string TKetRapport::TextReport(const rtl::Date& date) {
@@ -223,7 +178,7 @@ std::string TKetRapport::TextReport(const rtl::Date& date) {
                          static_cast<long long>(rtl::RoundHalfEven(Num("uit_product_op_baan")))}));
     AddBlock(lines, "S_REMARKS", "uit_warning");
     AddBlock(lines, "S_RECOMMENDATIONS", "uit_aanbeveling");
-    return JoinLines(lines);
+    return module::JoinLines(lines);
 }
 
 std::string TKetRapport::ColumnarHeader() const {
@@ -240,7 +195,7 @@ std::string TKetRapport::ColumnarHeader() const {
                          "[" + n.Unit("M") + "]", n.Text("S_CON_ST"), n.Text("S_DR_IDL"),
                          "[" + n.Unit("NM") + "]", n.Text("S_SHAFT_MOTOR")}));
     lines.push_back(n.Rule(80));
-    return JoinLines(lines);
+    return module::JoinLines(lines);
 }
 
 std::string TKetRapport::ColumnarLine() const {

@@ -28,18 +28,6 @@ void DeclareChains(ds::Table& t) {
     Text(t, "materiaal_code", 1);
 }
 
-void DeclareProductMaterials(ds::Table& t) {
-    Text(t, "mat_code", 50);
-    Calculated(t, "materiaal", 20);
-    Text(t, "mat_wrijvings_code", 50);
-}
-
-void DeclareLubrication(ds::Table& t) {
-    Text(t, "smeer_code", 25);
-    Text(t, "smering", 3);
-    Calculated(t, "smeer_oms", 20);
-}
-
 void DeclareSprockets(ds::Table& t) {
     Integer(t, "tanden", true);
     Float(t, "Dp", true);

@@ -10,10 +10,6 @@ namespace zrn::chain::tables {
 void DeclareChainMaterials(ds::Table& table);
 //! Chain types ("ketting.XML").
 void DeclareChains(ds::Table& table);
-//! Product materials ("product_materiaal.xml"); `materiaal` calculated.
-void DeclareProductMaterials(ds::Table& table);
-//! Lubrication ("smering.xml"); `smeer_oms` calculated.
-void DeclareLubrication(ds::Table& table);
 //! Sprockets ("k_tandwiel.xml"), ordered by teeth; `TandenDP` calculated.
 void DeclareSprockets(ds::Table& table);
 //! PV limits of the curves ("k_pv_limiet.xml").

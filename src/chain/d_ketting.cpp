@@ -4,6 +4,7 @@
 #include "lang/TaalComponent.h"
 #include "module/FieldValues.h"
 #include "module/GuideMaterials.h"
+#include "module/SharedTables.h"
 #include "rtl/Format.h"
 
 namespace zrn::chain {
@@ -13,11 +14,11 @@ Tdm_ketting::Tdm_ketting()
       cds_invoer_zones(tables::DeclareInvoer(cds_invoer)), layout_(cds_invoer_zones) {
     tables::DeclareChainMaterials(cds_ketting_materiaal);
     tables::DeclareChains(cds_ketting);
-    tables::DeclareProductMaterials(cds_prod_materiaal);
+    module::DeclareProductMaterials(cds_prod_materiaal);
     module::DeclareGuideMaterialView(cds_geleiding_materiaal_upper, 20);
     module::DeclareGuideMaterialView(cds_geleiding_materiaal_return, 20);
     module::DeclareGuideMaterialView(cds_geleiding_materiaal_curve, 50);
-    tables::DeclareLubrication(cds_smering);
+    module::DeclareLubrication(cds_smering);
     tables::DeclareSprockets(cds_kettype_tandwiel);
     tables::DeclarePvLimits(cds_pv_limiet);
     tables::DeclareSpeedLimits(cds_snelheid);
@@ -66,29 +67,13 @@ void Tdm_ketting::DeclareLookups() {
 // ---- calculated texts of the lookup tables ----
 
 void Tdm_ketting::AttachLookupTexts() {
-    auto keyText = [this](const char* keyField, const char* textField) {
-        return [this, keyField, textField](ds::Table& t) {
-            lang::TTaalComponent* service = TaalComponent();
-            if (!service)
-                return;
-            t.fieldByName(textField).setAsString(
-                lang::TaalText(*service, t.fieldByName(keyField).asString()));
-        };
-    };
-    cds_ketting_materiaal.onCalcFields = keyText("mat_code", "Materiaal");
-    cds_prod_materiaal.onCalcFields = keyText("mat_code", "materiaal");
-    cds_smering.onCalcFields = keyText("smeer_code", "smeer_oms");
+    ShowKeyText(cds_ketting_materiaal, "mat_code", "Materiaal");
+    ShowKeyText(cds_prod_materiaal, "mat_code", "materiaal");
+    ShowKeyText(cds_smering, "smeer_code", "smeer_oms");
     for (ds::Table* view : {&cds_geleiding_materiaal_upper, &cds_geleiding_materiaal_return,
                             &cds_geleiding_materiaal_curve})
-        view->onCalcFields = keyText("mat_code", "materiaal");
-    cds_kettype_tandwiel.onCalcFields = [this](ds::Table& t) {
-        lang::TTaalComponent* service = TaalComponent();
-        const std::string teethLabel =
-            service ? lang::TaalText(*service, "S_TEETH_MINUS_DP") : std::string();
-        t.fieldByName("TandenDP")
-            .setAsString(rtl::Format("%d %s %s", {t.fieldByName("tanden").asInteger(), teethLabel,
-                                                  t.fieldByName("Dp").asString()}));
-    };
+        ShowKeyText(*view, "mat_code", "materiaal");
+    ShowSprocketText(cds_kettype_tandwiel);
 }
 
 // ---- labels ----

@@ -160,6 +160,28 @@ void CalcModule::AddLookup(LookupSpec spec) {
     lookups_.push_back(std::move(spec));
 }
 
+void CalcModule::ShowKeyText(ds::Table& table, const std::string& keyField,
+                             const std::string& textField) {
+    table.onCalcFields = [this, keyField, textField](ds::Table& t) {
+        lang::TTaalComponent* service = TaalComponent();
+        if (!service)
+            return;
+        t.fieldByName(textField).setAsString(
+            lang::TaalText(*service, t.fieldByName(keyField).asString()));
+    };
+}
+
+void CalcModule::ShowSprocketText(ds::Table& table) {
+    table.onCalcFields = [this](ds::Table& t) {
+        lang::TTaalComponent* service = TaalComponent();
+        const std::string teethLabel =
+            service ? lang::TaalText(*service, "S_TEETH_MINUS_DP") : std::string();
+        t.fieldByName("TandenDP")
+            .setAsString(rtl::Format("%d %s %s", {t.fieldByName("tanden").asInteger(), teethLabel,
+                                                  t.fieldByName("Dp").asString()}));
+    };
+}
+
 const LookupSpec* CalcModule::FindLookup(const std::string& fieldName) const {
     for (const LookupSpec& lookup : lookups_)
         if (lookup.inputField == fieldName)
@@ -363,6 +385,7 @@ void CalcModule::ClearZones() {
             zones.first();
             zones.deleteRecord();
         }
+        AfterZonesCleared();
         return;
     }
     std::vector<ds::Field*> fields;
@@ -499,10 +522,11 @@ void CalcModule::StoreResult(const std::string& name, double value) {
 std::optional<double> CalcModule::FrictionCoefficient(ds::Table& table,
                                                       const std::string& lubrication,
                                                       const std::string& frictionCode,
-                                                      const std::string& column) {
+                                                      const std::string& column,
+                                                      const std::string& missingColumnKey) {
     const ds::Field* coefficient = table.findField(column);
     if (!coefficient)
-        StopPass(rtl::Format(Text("S_ERR_NO_FRICTION_COLUMN"), {column}));
+        StopPass(rtl::Format(Text(missingColumnKey), {column}));
     const ds::Field& code = table.fieldByName("mat_wrijvings_code");
     const ds::Field& lube = table.fieldByName("smering");
     // Read in place: the friction table's cursor is nobody's selection.

@@ -201,6 +201,11 @@ protected:
                   bool filtered = false);
     //! Adds the lookup list of an input field.
     void AddLookup(LookupSpec spec);
+    //! Fills `textField` of every row read with the language text of the key in `keyField`
+    //! (left empty without a language service).
+    void ShowKeyText(ds::Table& table, const std::string& keyField, const std::string& textField);
+    //! Fills `TandenDP` of every sprocket row read with "<teeth> <text of S_TEETH_MINUS_DP> <Dp>".
+    void ShowSprocketText(ds::Table& table);
     //! Names the layout rows' detail table.
     void SetLayoutRows(ds::Table& rows) { layoutRows_ = &rows; }
     //! Wraps the validation and change rules of every stored input field of a table so that
@@ -245,6 +250,8 @@ protected:
     virtual void AfterProjectRead() {}
     //! After the recomputation of a loaded project, and after a reset.
     virtual void AfterRecordReady() {}
+    //! After `ClearZones` emptied the layout.
+    virtual void AfterZonesCleared() {}
     //! Relabels the fields whose titles carry language texts or unit labels.
     virtual void UpdateDisplayLabels() {}
     //! The layout-row fields `ClearZones` empties (default: every stored field but `index`).
@@ -259,11 +266,12 @@ protected:
     void StoreResult(const std::string& name, double value);
     //! The coefficient in `column` of the friction row with the lubrication code and the
     //! material's friction code (exact match); nothing when no row has that pair. A column the
-    //! friction table lacks stops the pass with a message that names it: the reference rows
-    //! do not agree with each other.
-    std::optional<double> FrictionCoefficient(ds::Table& wrijving, const std::string& lubrication,
-                                              const std::string& frictionCode,
-                                              const std::string& column);
+    //! friction table lacks stops the pass with the text of `missingColumnKey` naming it: the
+    //! reference rows do not agree with each other.
+    std::optional<double>
+    FrictionCoefficient(ds::Table& wrijving, const std::string& lubrication,
+                        const std::string& frictionCode, const std::string& column,
+                        const std::string& missingColumnKey = "S_ERR_NO_FRICTION_COLUMN");
     //! Stores the layout row being edited and runs the calculation, then edits the row again,
     //! as the layout grid does after a change of a value the pass reads. Does nothing while a
     //! row is already being stored this way or when the row is not being edited.

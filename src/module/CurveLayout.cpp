@@ -11,7 +11,8 @@
 namespace zrn::module {
 
 void DeclareCurveLayoutRows(ds::Table& zones, const std::string& accumulationDefault,
-                            const std::string& occupationDefault, bool occupationUpTo100) {
+                            const std::string& occupationDefault, bool occupationUpTo100,
+                            bool heightColumn) {
     using namespace fields;
     static const char* kPercentageMessage = "Percentage moet tussen 0 en 100 liggen";
     Integer(zones, "index").setDisplayWidth(5);
@@ -31,6 +32,11 @@ void DeclareCurveLayoutRows(ds::Table& zones, const std::string& accumulationDef
     occupation.setDefaultExpression(occupationDefault);
     if (occupationUpTo100)
         occupation.setConstraint("X >= 0 and X <= 100", kPercentageMessage);
+    if (heightColumn) {
+        auto& height = Metric(zones, "hoogteverschil", "MM", "0.##");
+        height.setDisplayWidth(10);
+        height.setDefaultExpression("0");
+    }
     Boolean(zones, "ind_lengte").setVisible(false);
     Boolean(zones, "ind_eerste").setVisible(false);
     zones.setIndexFieldNames("index");
@@ -94,7 +100,11 @@ void TCurveLayout::UpdateEditableCells(std::optional<bool> undecidedCurveCells) 
     ds::Field& length = zones_.fieldByName("lengte");
     ds::Field& hoek = zones_.fieldByName("hoek");
     ds::Field& radius = zones_.fieldByName("radius");
+    ds::Field* height = zones_.findField("hoogteverschil");
     const ds::Field& straight = zones_.fieldByName("ind_lengte");
+    // A curve is level: only straight and undecided rows rise.
+    if (height)
+        height->setReadOnly(!zones_.isEmpty() && !straight.isNull() && !straight.asBoolean());
     if (zones_.isEmpty() || straight.isNull()) {
         length.setReadOnly(false);
         if (undecidedCurveCells) {
@@ -161,6 +171,8 @@ void TCurveLayout::SetTitles(const std::function<std::string(const std::string& 
     title("radius", "S_RADIUS", lengthUnit);
     title("accumulatie", "S_ACCUMULATION", "%");
     title("bezetting", "S_OCCUPATION", "%");
+    if (zones_.findField("hoogteverschil"))
+        title("hoogteverschil", "S_HEIGHT_DIFFERENCE", lengthUnit);
 }
 
 std::vector<LayoutSection> TCurveLayout::Sections() const {
@@ -174,6 +186,7 @@ std::vector<LayoutSection> TCurveLayout::Sections() const {
     const ds::Field& radius = zones_.fieldByName("radius");
     const ds::Field& accumulation = zones_.fieldByName("accumulatie");
     const ds::Field& occupation = zones_.fieldByName("bezetting");
+    const ds::Field* height = zones_.findField("hoogteverschil");
     for (int pos = 0; pos < zones_.recordCount(); ++pos) {
         ds::RowPeek peek = zones_.peekRow(pos);
         LayoutSection s;
@@ -184,6 +197,7 @@ std::vector<LayoutSection> TCurveLayout::Sections() const {
         s.radius = MetricOf(radius);
         s.accumulation = accumulation.asFloat();
         s.occupation = occupation.asFloat();
+        s.height = height ? MetricOf(*height) : 0.0;
         sections.push_back(s);
     }
     return sections;

@@ -17,9 +17,11 @@ namespace zrn::module {
 //! `bezetting` (whole percentages with the given defaults, "" for none), the hidden
 //! `ind_lengte` (true straight, false curve, empty undecided) and `ind_eerste`, and the
 //! aggregate `MaxIndex`; ordered by `index`. `accumulatie` accepts 0 to 100; so does
-//! `bezetting` when `occupationUpTo100`.
+//! `bezetting` when `occupationUpTo100`. With `heightColumn` a rise per straight section,
+//! `hoogteverschil` (mm, "0" for new rows), follows `bezetting`.
 void DeclareCurveLayoutRows(ds::Table& zones, const std::string& accumulationDefault,
-                            const std::string& occupationDefault, bool occupationUpTo100);
+                            const std::string& occupationDefault, bool occupationUpTo100,
+                            bool heightColumn = false);
 
 //! One layout row as a pass reads it (metric values; an empty value reads as 0).
 struct LayoutSection {
@@ -30,6 +32,7 @@ struct LayoutSection {
     double radius = 0;     //!< mm, inner radius
     double accumulation = 0;
     double occupation = 0;
+    double height = 0; //!< mm, rise of a straight section (0 without the column)
 };
 
 //! The rules of a straights-and-curves layout on its detail table. The module attaches them
@@ -54,16 +57,16 @@ public:
     void LengthChanged();
     //! `hoek` changed: an angle makes the row a curve, no angle a straight section.
     void AngleChanged();
-    //! Which of `lengte`, `hoek` and `radius` take input, from `ind_lengte`. For an
-    //! undecided row, `undecidedCurveCells` says whether the curve cells take input (nothing:
-    //! they stay as they are).
+    //! Which of `lengte`, `hoek` and `radius` (and `hoogteverschil`, which only a curve
+    //! refuses) take input, from `ind_lengte`. For an undecided row, `undecidedCurveCells`
+    //! says whether the curve cells take input (nothing: they stay as they are).
     void UpdateEditableCells(std::optional<bool> undecidedCurveCells);
     //! Deletes every curve row and numbers the rest 1, 2, 3 ... in their order; the current
     //! row (when it stays) and the read-only state are kept.
     void RemoveCurveRows();
     //! True when the last row is a straight section (false for an empty layout).
     bool LastRowIsStraight() const;
-    //! The grid titles "text~(unit)" of the five value columns.
+    //! The grid titles "text~(unit)" of the value columns.
     void SetTitles(const std::function<std::string(const std::string& key)>& text,
                    const std::string& lengthUnit);
     //! The rows first to last, read in place (no cursor moves, no scroll rules).

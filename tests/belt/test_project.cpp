@@ -234,10 +234,11 @@ TEST_F(Project, ClearZonesEmptiesEveryZoneAndEndsOnTheFirst) {
     for (int i = 1; i <= 10; ++i) {
         EXPECT_TRUE(std::isnan(Zone(i, "lengte"))) << i;
         // posting an emptied zone in use gives it 20 °C again; the others stay empty
-        if (i <= 2)
+        if (i <= 2) {
             EXPECT_DOUBLE_EQ(Zone(i, "temp"), 20) << i;
-        else
+        } else {
             EXPECT_TRUE(std::isnan(Zone(i, "temp"))) << i;
+        }
     }
     EXPECT_EQ(dm.CheckInput(), &dm.cds_invoer_zones.fieldByName("lengte"));
 }

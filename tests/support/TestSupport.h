@@ -12,7 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace zrn::test {
 
@@ -89,6 +93,37 @@ inline void ExpectAllFinite(ds::Table& t, const std::string& where) {
             }
         }
     }
+}
+
+//! One change to a copied data file: every `from` becomes `to`.
+struct DataEdit {
+    std::string file;
+    std::string from;
+    std::string to;
+};
+
+//! A copy of the delivered data directory in `dir` (made anew) with the edits made, for data
+//! that does not agree with itself. An edit whose text is not in its file fails the test.
+inline std::string DataDirWith(const std::filesystem::path& dir,
+                               const std::vector<DataEdit>& edits) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy(DeliveredDataDir(), dir);
+    for (const DataEdit& edit : edits) {
+        const std::filesystem::path path = dir / edit.file;
+        std::stringstream text;
+        text << std::ifstream(path, std::ios::binary).rdbuf();
+        std::string content = text.str();
+        bool found = false;
+        for (std::size_t at = content.find(edit.from); at != std::string::npos;
+             at = content.find(edit.from, at + edit.to.size())) {
+            content.replace(at, edit.from.size(), edit.to);
+            found = true;
+        }
+        EXPECT_TRUE(found) << edit.from << " not in " << edit.file;
+        std::ofstream(path, std::ios::binary) << content;
+    }
+    return dir.string() + "/";
 }
 
 } // namespace zrn::test

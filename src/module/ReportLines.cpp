@@ -1,0 +1,65 @@
+#include "module/ReportLines.h"
+
+namespace zrn::module {
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+std::optional<int> RowPosition(ds::Table& table, const std::string& keyField,
+                               const std::string& key) {
+    if (key.empty() || !table.isActive() || table.isEmpty())
+        return std::nullopt;
+    const ds::Field& field = table.fieldByName(keyField);
+    for (int pos = 0; pos < table.recordCount(); ++pos) {
+        ds::RowPeek peek = table.peekRow(pos);
+        if (field.asString() == key)
+            return pos;
+    }
+    return std::nullopt;
+}
+
+std::string RowText(ds::Table& table, const std::string& keyField, const std::string& key,
+                    const std::string& textField) {
+    const std::optional<int> pos = RowPosition(table, keyField, key);
+    if (!pos)
+        return {};
+    ds::RowPeek peek = table.peekRow(*pos);
+    return TReportNotation::Report(table.fieldByName(textField).asString());
+}
+
+bool IsOtherMaterial(const std::string& frictionCode) {
+    std::string code = frictionCode;
+    for (char& c : code)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return code == "W_ANDERS";
+}
+
+std::string MaterialLine(const TReportNotation& n, const std::string& labelKey, ds::Table& list,
+                         const std::string& code, double typedCoefficient) {
+    std::string name, extra;
+    if (const std::optional<int> pos = RowPosition(list, "mat_code", code)) {
+        ds::RowPeek peek = list.peekRow(*pos);
+        name = TReportNotation::Report(list.fieldByName("materiaal").asString());
+        if (IsOtherMaterial(list.fieldByName("mat_wrijvings_code").asString()))
+            extra = n.F("%s: %f", {n.Text("S_COEFFICIENT_OF_FRICTION"), typedCoefficient});
+    }
+    return n.F("%-27s : %s    %s", {n.Cap(labelKey), name, extra});
+}
+
+void AddTextBlock(std::vector<std::string>& lines, const TReportNotation& n,
+                  const std::string& titleKey, const std::string& text) {
+    if (text.empty())
+        return;
+    lines.push_back(n.Rule(80));
+    lines.push_back(n.Centre(n.Upper(titleKey), 80));
+    lines.push_back(n.Rule(80));
+    // One entry with its own line breaks: the report ends it once more.
+    lines.push_back(text);
+}
+
+} // namespace zrn::module
