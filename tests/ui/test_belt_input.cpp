@@ -106,9 +106,11 @@ TEST_F(BeltInputWindow, ResultsWithAMissingDiameterHighlightsItsLabelAndFocusesT
     EXPECT_TRUE(IsBoldRed(*diameter));
     EXPECT_EQ(QApplication::focusWidget(), W().edt_diameter);
     EXPECT_EQ(W().ExistingResultsWindow(), nullptr);
-    for (TTaalLabel* label : W().Labels())
-        if (label != diameter)
+    for (TTaalLabel* label : W().Labels()) {
+        if (label != diameter) {
             EXPECT_FALSE(IsBoldRed(*label)) << label->text().toStdString();
+        }
+    }
 
     // The project name is optional: with the diameter back and no name the results open,
     // and the highlight is gone.
