@@ -260,3 +260,21 @@ TEST_F(UnitSwitchTest, RefusedHalfTypedValueStopsTheSwitch) {
 
 } // namespace
 } // namespace zrn::ui::test
+
+namespace zrn::ui::test {
+
+TEST_F(DBEditTest, AValueLongerThanTheEditShowsItsBeginning) {
+    edit->setFixedWidth(40);
+    TabInto(*edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, "7.874015748031496");
+    QTest::keyClick(edit, Qt::Key_Tab);
+    ASSERT_TRUE(next->hasFocus());
+    EXPECT_EQ(edit->cursorPosition(), 0);
+    // A value the program stores shows its beginning too.
+    t.invoer.edit();
+    t.lengte.setAsFloat(123456789.125);
+    EXPECT_EQ(edit->cursorPosition(), 0);
+}
+
+} // namespace zrn::ui::test

@@ -140,3 +140,32 @@ TEST_F(GridTest, ColumnsAreAsWideAsTheFieldsAndTheirTitles) {
 
 } // namespace
 } // namespace zrn::ui::test
+
+namespace zrn::ui::test {
+
+TEST_F(GridTest, ACellEditorLeftAsItWasOpenedWritesNothing) {
+    // Passing through a cell writes nothing: its rules do not run, and a field that refuses
+    // its own empty text is not asked to take it.
+    MessageCatcher catcher;
+    const int changes = t.zones.changeCount();
+    int writes = 0;
+    t.zoneLengte.onValidate = [&](ds::Field&) { ++writes; };
+    const QModelIndex cell = grid->model()->index(0, 1);
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    ASSERT_NE(grid->indexWidget(cell), nullptr);
+    grid->setCurrentIndex(grid->model()->index(1, 1));
+    EXPECT_EQ(writes, 0);
+    EXPECT_TRUE(catcher.messages.isEmpty());
+    EXPECT_EQ(t.zones.changeCount(), changes);
+
+    // A changed text is written.
+    grid->edit(grid->model()->index(1, 1));
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(1, 1)));
+    ASSERT_NE(editor, nullptr);
+    editor->setText("8");
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    EXPECT_EQ(writes, 1);
+}
+
+} // namespace zrn::ui::test

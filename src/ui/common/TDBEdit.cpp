@@ -62,6 +62,9 @@ void TDBEdit::refreshFromField() {
     const QString value = shown ? FieldText(*shown, !hasFocus()) : QString();
     if (value != text())
         setText(value);
+    // A value longer than the edit shows its beginning, not its last digits.
+    if (!hasFocus())
+        setCursorPosition(0);
     pending_ = false;
 }
 

@@ -82,6 +82,11 @@ void TDBGrid::commitData(QWidget* editor) {
     // another commit; that one is ignored.
     if (committing_)
         return;
+    // An editor left as it was opened writes nothing: an empty cell stays empty, and a field
+    // that refuses empty text is not asked to take it.
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (line && line->text() == indexAt(editor->geometry().center()).data(Qt::EditRole).toString())
+        return;
     committing_ = true;
     // The write may make the model show the cell again, over the editor's text; a refused
     // text is put back for the user to correct.

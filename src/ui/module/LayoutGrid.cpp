@@ -1,10 +1,13 @@
 #include "ui/module/LayoutGrid.h"
 
 #include "dataset/Field.h"
+#include "dataset/Table.h"
+#include "ui/common/ErrorDisplay.h"
 #include "ui/common/TableModel.h"
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QPalette>
 
@@ -16,9 +19,11 @@ LayoutGrid::LayoutGrid(QWidget* parent) : TDBGrid(parent) {
     verticalHeader()->hide();
     horizontalHeader()->setHighlightSections(false);
     // The row number is the grid's fixed column: it looks like a title.
-    tableModel()->setCellStyleHook([](const ds::Field& field, int, CellStyle& style) {
+    tableModel()->setCellStyleHook([this](const ds::Field& field, int row, CellStyle& style) {
         if (field.name() == "index")
             style.background = QApplication::palette().color(QPalette::Button);
+        else
+            StyleCell(field, row, style);
     });
 }
 
@@ -34,8 +39,16 @@ int LayoutGrid::LastColumn() const {
 }
 
 int LayoutGrid::IndexAt(int row) const {
-    const QModelIndex cell = tableModel()->index(row, kIndexColumn);
-    return cell.isValid() ? cell.data(Qt::DisplayRole).toString().toInt() : 0;
+    // The stored number: a module may show the row number as a label of its own.
+    ds::Table* rows = table();
+    if (!rows || !rows->isActive() || row < 0 || row >= tableModel()->rowCount() ||
+        row >= rows->recordCount())
+        return 0;
+    const ds::Field& index = rows->fieldByName("index");
+    if (row == tableModel()->currentRow())
+        return index.isNull() ? 0 : static_cast<int>(index.asInteger());
+    ds::RowPeek peek = rows->peekRow(row);
+    return index.isNull() ? 0 : static_cast<int>(index.asInteger());
 }
 
 int LayoutGrid::RowOfIndex(int index) const {
@@ -57,13 +70,14 @@ void LayoutGrid::LastColumnLeft(int row, bool) {
         emit inputFinished();
 }
 
-void LayoutGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    TDBGrid::currentChanged(current, previous);
+void LayoutGrid::currentChanged(const QModelIndex& current, const QModelIndex& shownPrevious) {
+    TDBGrid::currentChanged(current, shownPrevious);
     if (adjusting_ || !current.isValid())
         return;
     // A refused value keeps the cursor where it was.
     if (currentIndex() != current)
         return;
+    const QModelIndex previous = lastCell_.isValid() ? QModelIndex(lastCell_) : shownPrevious;
     const bool rowChanged = previous.isValid() && previous.row() != current.row();
     if (previous.isValid() && previous.column() == LastColumn() &&
         (rowChanged || current.column() != LastColumn()))
@@ -76,9 +90,12 @@ void LayoutGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
         if (limit >= 0)
             row = limit;
     }
-    const int column = current.column() == kIndexColumn ? kFirstColumn : current.column();
+    int column = current.column() == kIndexColumn ? kFirstColumn : current.column();
+    if (previous.isValid() && previous.column() != column && row == current.row())
+        column = ColumnEntered(row, column, previous.column());
     if (row != current.row() || column != current.column())
         MoveCursor(row, column);
+    lastCell_ = currentIndex();
 }
 
 void LayoutGrid::MoveCursor(int row, int column) {
@@ -98,6 +115,7 @@ void LayoutGrid::focusInEvent(QFocusEvent* event) {
     const Qt::FocusReason reason = event->reason();
     if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
         reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason) {
+        Entered();
         const int first = RowOfIndex(1);
         if (first >= 0)
             selectionModel()->setCurrentIndex(tableModel()->index(first, kFirstColumn),
@@ -105,7 +123,34 @@ void LayoutGrid::focusInEvent(QFocusEvent* event) {
     }
 }
 
+bool LayoutGrid::AppendRow() {
+    ds::Table* rows = table();
+    if (!rows || !rows->isActive() || rows->readOnly())
+        return false;
+    // An untouched new row is the row to type into; a second one would only be dropped.
+    if (rows->state() == ds::TableState::Insert && !rows->modified())
+        return false;
+    // The grid follows the new row in steps of its own; the rules see one move, from the
+    // cell the cursor was in.
+    const QPersistentModelIndex from = lastCell_;
+    adjusting_ = true;
+    const bool appended = guarded(this, [rows] { rows->append(); });
+    adjusting_ = false;
+    lastCell_ = from;
+    return appended;
+}
+
 QModelIndex LayoutGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = currentIndex();
+    const int lastRow = tableModel()->rowCount() - 1;
+    if (growAtEnd_ && current.isValid() && current.row() == lastRow &&
+        (action == MoveDown || (action == MoveNext && current.column() == LastColumn()))) {
+        // Past the last row: a new row, or the cursor stays in the untouched new row.
+        const int column = action == MoveNext ? kFirstColumn : current.column();
+        if (!AppendRow())
+            return tableModel()->index(current.row(), column);
+        return tableModel()->index(tableModel()->rowCount() - 1, column);
+    }
     const QModelIndex next = TDBGrid::moveCursor(action, modifiers);
     if (!next.isValid() || next.column() != kIndexColumn)
         return next;
@@ -120,7 +165,58 @@ bool LayoutGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
     // The row numbers are fixed.
     if (index.isValid() && index.column() == kIndexColumn)
         return false;
-    return TDBGrid::edit(index, trigger, event);
+    if (!TDBGrid::edit(index, trigger, event))
+        return false;
+    // What is typed into the cell editor counts as typed into the grid.
+    if (QWidget* editor = indexWidget(index))
+        editor->installEventFilter(this);
+    return true;
+}
+
+bool LayoutGrid::NoteTyped(const QKeyEvent& key) {
+    const QString text = key.text();
+    if (text.isEmpty() || !text.at(0).isPrint() ||
+        (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    TextTyped();
+    return true;
+}
+
+bool LayoutGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress)
+        NoteTyped(static_cast<QKeyEvent&>(*event));
+    return TDBGrid::eventFilter(watched, event);
+}
+
+void LayoutGrid::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
+        // New rows come at the end only.
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier) {
+        event->accept();
+        DeleteCurrentRow();
+        return;
+    }
+    NoteTyped(*event);
+    TDBGrid::keyPressEvent(event);
+}
+
+void LayoutGrid::DeleteCurrentRow() {
+    ds::Table* rows = table();
+    const QModelIndex current = currentIndex();
+    if (!rows || !rows->isActive() || rows->isEmpty() || !current.isValid() ||
+        !MayDeleteRow(current.row()))
+        return;
+    const int column = current.column();
+    if (!guarded(this, [rows] { rows->deleteRecord(); }))
+        return;
+    // The cursor stays in its column on the row that took the deleted one's place.
+    const int row = tableModel()->currentRow();
+    if (row >= 0)
+        MoveCursor(row, column);
+    RowDeleted();
 }
 
 } // namespace zrn::ui

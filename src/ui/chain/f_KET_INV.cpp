@@ -1,0 +1,343 @@
+#include "ui/chain/f_KET_INV.h"
+
+#include "chain/d_ketting.h"
+#include "common/TextHelpers.h"
+#include "dataset/Field.h"
+#include "dataset/Table.h"
+#include "lang/TaalComponent.h"
+#include "ui/app/ImageList.h"
+#include "ui/app/ModuleRegistry.h"
+#include "ui/chain/f_ket_uitv.h"
+#include "ui/common/ErrorDisplay.h"
+#include "ui/common/TDBEdit.h"
+#include "ui/common/TDBLookupComboBox.h"
+#include "ui/lang/TaalLabel.h"
+#include "ui/lang/TaalQt.h"
+#include "ui/module/CurveLayoutGrid.h"
+#include "ui/module/FieldRows.h"
+#include "ui/module/FieldWatcher.h"
+#include "ui/module/FrictionOverrides.h"
+#include "ui/module/WindowParts.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace zrn::ui {
+
+namespace {
+
+//! A fixed-width number edit: wide enough for the values of the form, not wider.
+constexpr int kEditWidth = 90;
+constexpr int kComboChars = 16;
+
+QGridLayout* NewFormGrid(QGroupBox* group) {
+    QWidget* body = NewGroupBody(group);
+    auto* grid = new QGridLayout(body);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(4);
+    grid->setColumnStretch(4, 1);
+    return grid;
+}
+
+TDBEdit* NewEdit(const char* name, QWidget* parent) {
+    auto* edit = new TDBEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setFixedWidth(kEditWidth);
+    return edit;
+}
+
+//! An edit that shows what the calculation takes from the chain: no input, Tab passes it.
+TDBEdit* NewShownEdit(const char* name, QWidget* parent) {
+    TDBEdit* edit = NewEdit(name, parent);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    return edit;
+}
+
+TDBLookupComboBox* NewCombo(const char* name, QWidget* parent) {
+    auto* combo = new TDBLookupComboBox(parent);
+    combo->setObjectName(QString::fromLatin1(name));
+    // As wide as the longest entry of its list, in whatever language the list is.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    combo->setMinimumContentsLength(kComboChars);
+    return combo;
+}
+
+} // namespace
+
+// ---- creation ----
+
+TFrm_Ket_Invoer::TFrm_Ket_Invoer(QWidget* parent)
+    : ModuleInputWindow(std::make_unique<chain::Tdm_ketting>(),
+                        {"Frm_Ket_Invoer", "S_CHAIN_CALCULATION_PROGRAM",
+                         QStringLiteral("Chain Calculation Program"), ImageList::Chain,
+                         QStringLiteral("KET-files|*.KET|All Files|*.*"), QStringLiteral("KET"),
+                         "S_CLEAR_LAYOUT", "&Clear lay-out"},
+                        parent) {
+    QWidget* client = BuildForm();
+    SetTabOrder();
+    BindControls();
+    overrides_ = std::make_unique<FrictionOverrides>(DataModule(), lbl_friction);
+    overrides_->Add("c_mat_code", "frc_mat_code_curve", edt_frc_mat_code_curve);
+    overrides_->Add("g_mat_code_upper", "frc_mat_code_upper", edt_frc_mat_code_upper);
+    overrides_->Add("g_mat_code_return", "frc_mat_code_return", edt_frc_mat_code_return);
+    overrides_->Add("p_mat_code", "frc_mat_code_product", edt_frc_mat_code_product);
+    overrides_->Watch();
+    watcher_ = std::make_unique<FieldWatcher>(DataModule().cds_invoer,
+                                              std::vector<std::string>{"ketting"});
+    watcher_->onChanged = [this](ds::Field& field) {
+        guarded(this, [&] { FieldChanged(field.name()); });
+    };
+    watcher_->onReplaced = [this] { UpdateCurveList(); };
+    connect(ebProdperhour, &TDBEdit::committed, this, [this] { ProductsPerHourTyped(); });
+    FinishForm(client);
+}
+
+TFrm_Ket_Invoer::~TFrm_Ket_Invoer() {
+    // The watchers observe the module's record: they go before the module.
+    watcher_.reset();
+    overrides_.reset();
+}
+
+chain::Tdm_ketting& TFrm_Ket_Invoer::DataModule() const {
+    return static_cast<chain::Tdm_ketting&>(Module());
+}
+
+Tfrm_ket_uitv& TFrm_Ket_Invoer::ResultsWindow() {
+    return static_cast<Tfrm_ket_uitv&>(ModuleInputWindow::ResultsWindow());
+}
+
+Tfrm_ket_uitv* TFrm_Ket_Invoer::ExistingResultsWindow() const {
+    return static_cast<Tfrm_ket_uitv*>(ModuleInputWindow::ExistingResultsWindow());
+}
+
+ModuleResultsWindow* TFrm_Ket_Invoer::CreateResultsWindow() {
+    return new Tfrm_ket_uitv(nullptr);
+}
+
+QWidget* TFrm_Ket_Invoer::BuildForm() {
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("pnl_client"));
+    auto* columns = new QHBoxLayout(client);
+    columns->setContentsMargins(6, 6, 6, 6);
+    columns->setSpacing(6);
+    auto* left = new QVBoxLayout;
+    left->addWidget(BuildChainGroup());
+    left->addWidget(BuildProductGroup());
+    left->addStretch(1);
+    columns->addLayout(left);
+    columns->addWidget(BuildLayoutGroup(), 1);
+    return client;
+}
+
+QWidget* TFrm_Ket_Invoer::BuildChainGroup() {
+    grp_chain = NewGroup("grp_chain", this);
+    QGridLayout* grid = NewFormGrid(grp_chain);
+    QWidget* body = grid->parentWidget();
+    ebProject = NewEdit("ebProject", body);
+    ebProject->setMinimumWidth(kEditWidth * 2);
+    ebProject->setMaximumWidth(QWIDGETSIZE_MAX);
+    cbChaintype = NewCombo("cbChaintype", body);
+    ebWidth = NewShownEdit("ebWidth", body);
+    ebMaterial = NewShownEdit("ebMaterial", body);
+    ebMaterial->setFixedWidth(kEditWidth * 2);
+    cbCurve = NewCombo("cbCurve", body);
+    cbUpper = NewCombo("cbUpper", body);
+    cbReturn = NewCombo("cbReturn", body);
+    cbProduct = NewCombo("cbProduct", body);
+    edt_frc_mat_code_curve = NewEdit("edt_frc_mat_code_curve", body);
+    edt_frc_mat_code_upper = NewEdit("edt_frc_mat_code_upper", body);
+    edt_frc_mat_code_return = NewEdit("edt_frc_mat_code_return", body);
+    edt_frc_mat_code_product = NewEdit("edt_frc_mat_code_product", body);
+    lbl_friction = NewCaption("S_COEFFICIENT_OF_FRICTION", body);
+    lbl_friction->setObjectName(QStringLiteral("lbl_friction"));
+    lbl_friction->setWordWrap(true);
+    lbl_friction->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+
+    TTaalLabel* project = NewCaption("S_PROJECTNAME", body);
+    project->setBuddy(ebProject);
+    grid->addWidget(project, 0, 0);
+    grid->addWidget(ebProject, 0, 1, 1, 3);
+    AddFieldRow(*grid, 1, "S_CHAINTYPE", cbChaintype);
+    AddFieldRow(*grid, 2, "S_MINUS_WIDTH", ebWidth, NewUnitLabel("MM", body));
+    AddFieldRow(*grid, 3, "S_MINUS_MATERIAL", ebMaterial);
+    grid->addWidget(lbl_friction, 3, 3);
+    const std::pair<const char*, std::pair<TDBLookupComboBox*, TDBEdit*>> materials[] = {
+        {"S_CURVE", {cbCurve, edt_frc_mat_code_curve}},
+        {"S_STRAIGHT_UPPER_PART", {cbUpper, edt_frc_mat_code_upper}},
+        {"S_STRAIGHT_RETURN_PART", {cbReturn, edt_frc_mat_code_return}},
+        {"S_MATERIAL_PRODUCT", {cbProduct, edt_frc_mat_code_product}},
+    };
+    int row = 4;
+    for (const auto& [key, controls] : materials) {
+        AddFieldRow(*grid, row, key, controls.first);
+        grid->addWidget(controls.second, row, 3);
+        controls.second->setVisible(false);
+        ++row;
+    }
+    // The coefficient column keeps its width while its edits come and go.
+    grid->setColumnMinimumWidth(3, kEditWidth);
+    return grp_chain;
+}
+
+QWidget* TFrm_Ket_Invoer::BuildProductGroup() {
+    grp_product = NewGroup("grp_product", this);
+    QGridLayout* grid = NewFormGrid(grp_product);
+    QWidget* body = grid->parentWidget();
+    ebProdperhour = NewEdit("ebProdperhour", body);
+    ebSpeed = NewEdit("ebSpeed", body);
+    cbSmering = NewCombo("cbSmering", body);
+    ebTracks = NewEdit("ebTracks", body);
+    cbSprocket = NewCombo("cbSprocket", body);
+    ebProddiameter = NewEdit("ebProddiameter", body);
+    ebProdweight = NewEdit("ebProdweight", body);
+    ebHeight = NewEdit("ebHeight", body);
+    int row = 0;
+    AddFieldRow(*grid, row++, "S_PRODUCT_/_HOUR", ebProdperhour);
+    AddFieldRow(*grid, row++, "S_CHAINSPEED", ebSpeed, NewUnitLabel("M/MIN", body));
+    AddFieldRow(*grid, row++, "S_LUBRICATION", cbSmering);
+    AddFieldRow(*grid, row++, "S_NR_OF_TRACKS", ebTracks);
+    AddFieldRow(*grid, row++, "S_SPROCKET_SIZE", cbSprocket);
+    AddFieldRow(*grid, row++, "S_DIAMETER_PRODUCT", ebProddiameter, NewUnitLabel("MM", body));
+    AddFieldRow(*grid, row++, "S_WEIGHT_PRODUCT", ebProdweight, NewUnitLabel("GR", body));
+    AddFieldRow(*grid, row++, "S_HEIGHT_DIFFERENCE", ebHeight, NewUnitLabel("MM", body));
+    return grp_product;
+}
+
+QWidget* TFrm_Ket_Invoer::BuildLayoutGroup() {
+    grp_layout = NewGroup("grp_layout", this);
+    QWidget* body = NewGroupBody(grp_layout);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    grd_layout = new CurveLayoutGrid(body);
+    grd_layout->setObjectName(QStringLiteral("grd_layout"));
+    grd_layout->setFrameShape(QFrame::NoFrame);
+    grd_layout->verticalHeader()->setDefaultSectionSize(grd_layout->fontMetrics().height() + 8);
+    grd_layout->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    grd_layout->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    column->addWidget(grd_layout, 1);
+    connect(
+        grd_layout, &CurveLayoutGrid::inputFinished, this,
+        [this] { guarded(this, [this] { act_resultsExecute(); }); }, Qt::QueuedConnection);
+    return grp_layout;
+}
+
+void TFrm_Ket_Invoer::SetTabOrder() {
+    const QList<QWidget*> order = {ebProject,     cbChaintype,
+                                   cbCurve,       edt_frc_mat_code_curve,
+                                   cbUpper,       edt_frc_mat_code_upper,
+                                   cbReturn,      edt_frc_mat_code_return,
+                                   cbProduct,     edt_frc_mat_code_product,
+                                   ebProdperhour, ebSpeed,
+                                   cbSmering,     ebTracks,
+                                   cbSprocket,    ebProddiameter,
+                                   ebProdweight,  ebHeight,
+                                   grd_layout};
+    for (int i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
+}
+
+void TFrm_Ket_Invoer::BindControls() {
+    chain::Tdm_ketting& dm = DataModule();
+    ds::Table* invoer = &dm.cds_invoer;
+    const std::pair<TDBEdit*, const char*> edits[] = {
+        {ebProject, "project"},
+        {ebWidth, "breedte"},
+        {ebMaterial, "materiaal"},
+        {edt_frc_mat_code_curve, "frc_mat_code_curve"},
+        {edt_frc_mat_code_upper, "frc_mat_code_upper"},
+        {edt_frc_mat_code_return, "frc_mat_code_return"},
+        {edt_frc_mat_code_product, "frc_mat_code_product"},
+        {ebProdperhour, "product_per_uur"},
+        {ebSpeed, "matsnelheid"},
+        {ebTracks, "aantal_rijen"},
+        {ebProddiameter, "product_diameter"},
+        {ebProdweight, "product_gewicht"},
+        {ebHeight, "hoogteverschil"}};
+    for (const auto& [edit, field] : edits) {
+        edit->setTable(invoer);
+        edit->setDataField(field);
+    }
+    const std::pair<TDBLookupComboBox*, const char*> combos[] = {
+        {cbChaintype, "ketting"},        {cbCurve, "c_mat_code"},   {cbUpper, "g_mat_code_upper"},
+        {cbReturn, "g_mat_code_return"}, {cbProduct, "p_mat_code"}, {cbSmering, "smering"},
+        {cbSprocket, "tandwiel_grootte"}};
+    for (const auto& [combo, field] : combos) {
+        const module::LookupSpec* lookup = dm.FindLookup(field);
+        combo->setTable(invoer);
+        combo->setDataField(field);
+        combo->setListSource(lookup->list, lookup->keyField, lookup->listField);
+    }
+    grd_layout->SetDataModule(&dm, {"lengte", "hoek", "radius", "accumulatie", "bezetting"});
+    grd_layout->SetCurvesAllowed([this] { return !DataModule().IsStraightChain(); });
+}
+
+// ---- language ----
+
+void TFrm_Ket_Invoer::Relabel(lang::ITaalSubject& subject) {
+    const auto text = [&](const char* key) { return lang::TaalText(subject, key); };
+    // The first heading shows its text as the language file has it.
+    grp_chain->setTitle(TaalToQt(text("S_CHAIN_AND_MATERIAL_SPECIF")));
+    grp_product->setTitle(TaalToQt(common::CapitalizeFirst(text("S_PRODUCT_DETAILS_AND_CONVE"))));
+    grp_layout->setTitle(TaalToQt(common::CapitalizeFirst(text("S_CONVEYOR_LAYOUT_FROM_IDLER"))));
+    // The caption over the coefficients wraps between its words, never within one.
+    int word = 0;
+    for (const QString& part : TaalToQt(text("S_COEFFICIENT_OF_FRICTION")).split(QLatin1Char(' ')))
+        word = std::max(word, lbl_friction->fontMetrics().horizontalAdvance(part));
+    lbl_friction->setMinimumWidth(std::max(kEditWidth, word + 2));
+    // The sprocket texts are worked out in the language of the moment, and the data module
+    // does not reopen their list: worked out again here, on the same sprocket.
+    DataModule().cds_kettype_tandwiel.refresh();
+}
+
+void TFrm_Ket_Invoer::ProjectReplaced() {
+    UpdateCurveList();
+    UpdateFrictionEdits();
+}
+
+// ---- data-change rules ----
+
+void TFrm_Ket_Invoer::UpdateFrictionEdits() {
+    if (overrides_)
+        overrides_->UpdateFrictionEdits();
+}
+
+void TFrm_Ket_Invoer::UpdateCurveList() {
+    // A chain that runs no curves needs no curve material (the module has emptied it).
+    cbCurve->setEnabled(!DataModule().IsStraightChain());
+}
+
+void TFrm_Ket_Invoer::FieldChanged(const std::string& fieldName) {
+    if (fieldName == "ketting") {
+        UpdateCurveList();
+        grd_layout->viewport()->update();
+    }
+}
+
+void TFrm_Ket_Invoer::ProductsPerHourTyped() {
+    // Products per hour lead: the speed follows from them, so the cursor skips it.
+    if (DataModule().Invoer("product_per_uur").isNull())
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != ebProdperhour && focus != ebSpeed)
+        return;
+    QTimer::singleShot(0, cbSmering, [this] { cbSmering->setFocus(Qt::TabFocusReason); });
+}
+
+namespace {
+
+// The main window's Chain button and menu launch this window.
+const RegisterModule registerChain(TModule::Chain,
+                                   [](TZRN_main&) -> QWidget* { return new TFrm_Ket_Invoer; });
+
+} // namespace
+
+} // namespace zrn::ui
