@@ -521,7 +521,7 @@ void CalcModule::PostLayoutRowAndCalculate() {
     ds::Table& zones = LayoutRows();
     if (zonesPosting_ || !zones.isEditing())
         return;
-    FlagScope posting(zonesPosting_);
+    rtl::ScopedFlag posting(zonesPosting_);
     zones.post();
     cds_invoerCalcFields();
     // A pass that found input missing locks the layout until the input is complete.
