@@ -5,6 +5,7 @@
 #include "rtl/Error.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zrn::ds {
 
@@ -68,6 +69,7 @@ Field& Table::addField(std::unique_ptr<Field> field) {
     field->attachTo(this, static_cast<int>(fields_.size()));
     fields_.push_back(std::move(field));
     fieldIndex_.emplace(fields_.back()->name(), static_cast<int>(fields_.size() - 1));
+    fieldsChanged();
     resizeRows();
     return *fields_.back();
 }
@@ -97,17 +99,31 @@ void Table::clearFields() {
         throw Error(messagePrefix() + "Cannot remove the fields of an open table");
     fields_.clear();
     fieldIndex_.clear();
+    fieldsChanged();
     resizeRows();
 }
 
 size_t Table::NameHash::operator()(std::string_view name) const {
-    // FNV-1a over the lower-case bytes.
-    size_t h = 14695981039346656037ull;
-    for (char c : name) {
-        h ^= static_cast<unsigned char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
-        h *= 1099511628211ull;
+    // Eight bytes at a time, each with bit 0x20 set: a letter and its capital hash alike, and
+    // names equal but for ASCII case differ only in letters. Names are short, so the length,
+    // the first and the last eight bytes decide nearly every lookup.
+    const size_t n = name.size();
+    auto word = [&](size_t at, size_t count) {
+        unsigned long long w = 0;
+        std::memcpy(&w, name.data() + at, count);
+        return w | (0x2020202020202020ull >> (8 * (8 - count)));
+    };
+    unsigned long long h = n * 0x9E3779B97F4A7C15ull;
+    if (n <= 8) {
+        if (n > 0)
+            h ^= word(0, n);
+    } else {
+        for (size_t at = 0; at + 8 < n; at += 8)
+            h = (h ^ word(at, 8)) * 0xFF51AFD7ED558CCDull;
+        h ^= word(n - 8, 8);
     }
-    return h;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    return static_cast<size_t>(h ^ (h >> 29));
 }
 
 bool Table::NameEqual::operator()(std::string_view a, std::string_view b) const {
@@ -119,6 +135,14 @@ void Table::rebuildFieldIndex() {
     fieldIndex_.clear();
     for (size_t i = 0; i < fields_.size(); ++i)
         fieldIndex_.emplace(fields_[i]->name(), static_cast<int>(i));
+    fieldsChanged();
+}
+
+void Table::fieldsChanged() {
+    // What was worked out from the field list is worked out again when next needed.
+    calculatedFields_ = -1;
+    indexSlotsValid_ = false;
+    filterSlotsFor_ = nullptr;
 }
 
 Field* Table::findField(std::string_view name) const {
@@ -133,10 +157,13 @@ Field& Table::fieldByName(std::string_view name) const {
 }
 
 bool Table::hasCalculatedFields() const {
-    for (const auto& f : fields_)
-        if (f->fieldKind() == FieldKind::Calculated)
-            return true;
-    return false;
+    if (calculatedFields_ < 0) {
+        calculatedFields_ = 0;
+        for (const auto& f : fields_)
+            if (f->fieldKind() == FieldKind::Calculated)
+                calculatedFields_ = 1;
+    }
+    return calculatedFields_ == 1;
 }
 
 // ---- aggregates ----

@@ -184,8 +184,14 @@ public:
     //! expression or, while filtering, an unknown field is an error naming the expression;
     //! the previous filter then stays.
     void setFilter(const std::string& expression);
+    //! Sets a filter whose ":0", ":1", ... are the given values, e.g.
+    //! setFilter("(:0 >= v1) and (:0 < v2)", {speed}). Setting the same expression again
+    //! with other values parses nothing: only the rows are looked at again.
+    void setFilter(const std::string& expression, std::vector<Value> values);
     //! The filter expression.
     const std::string& filter() const { return filterText_; }
+    //! The values of the filter's ":0", ":1", ...
+    const std::vector<Value>& filterValues() const { return filterValues_; }
     //! Switches filtering (expression and handler together) on or off.
     void setFiltered(bool filtered);
     //! True while filtering.
@@ -326,6 +332,10 @@ private:
     std::vector<Value>* activeCalc();
     const std::vector<Value>* activeCalc() const;
     bool hasCalculatedFields() const;
+    void fieldsChanged();
+    const std::vector<int>& indexSlots();
+    void resolveFilterSlots();
+    bool postKeepsView(const detail::Row& stored);
     void computeCalcFields(const detail::Row* row, std::vector<Value>& calc);
     void recalc();
     void installRows(detail::Rows rows);
@@ -384,7 +394,13 @@ private:
     std::string indexFieldNames_;
     std::string filterText_;
     std::shared_ptr<const Expression> filterExpr_;
+    std::vector<Value> filterValues_;
     std::vector<int> filterSlots_;
+    const Expression* filterSlotsFor_ = nullptr; // the expression filterSlots_ were made for
+    std::vector<int> indexSlots_;
+    bool indexSlotsValid_ = false;
+    mutable int calculatedFields_ = -1; // 1 or 0 once known
+    std::vector<int> viewScratch_;      // the next view is built here, then swapped in
     bool filtered_ = false;
     std::function<bool(Table&)> filterHandler_;
 

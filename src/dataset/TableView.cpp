@@ -112,6 +112,21 @@ std::vector<int> Table::resolveFilter(const Expression& expr) const {
     return slots;
 }
 
+const std::vector<int>& Table::indexSlots() {
+    if (!indexSlotsValid_) {
+        indexSlots_ = resolveIndex(indexFieldNames_);
+        indexSlotsValid_ = true;
+    }
+    return indexSlots_;
+}
+
+void Table::resolveFilterSlots() {
+    if (filterSlotsFor_ == filterExpr_.get())
+        return;
+    filterSlots_ = resolveFilter(*filterExpr_);
+    filterSlotsFor_ = filterExpr_.get();
+}
+
 bool Table::rowAccepted(const detail::Row& row) {
     if (!filterExpr_ && !filterHandler_)
         return true;
@@ -125,8 +140,7 @@ bool Table::rowAccepted(const detail::Row& row) {
                 break;
             }
     if (!needsCalc)
-        return filterExpr_->holds(
-            [&](int slot) -> const Value& { return row.values[filterSlots_[slot]]; });
+        return filterExpr_->holdsRow(row.values.data(), filterSlots_.data(), filterValues_);
     std::vector<Value> calc;
     computeCalcFields(&row, calc);
     peeks_.push_back(Peek{&row, std::move(calc)});
@@ -135,10 +149,12 @@ bool Table::rowAccepted(const detail::Row& row) {
         ~Pop() { t.peeks_.pop_back(); }
     } pop{*this};
     if (filterExpr_) {
-        bool ok = filterExpr_->holds([&](int slot) -> const Value& {
-            int fi = filterSlots_[slot];
-            return fields_[fi]->isStored() ? row.values[fi] : peeks_.back().calc[fi];
-        });
+        bool ok = filterExpr_->holds(
+            [&](int slot) -> const Value& {
+                int fi = filterSlots_[slot];
+                return fields_[fi]->isStored() ? row.values[fi] : peeks_.back().calc[fi];
+            },
+            filterValues_);
         if (!ok)
             return false;
     }
@@ -146,12 +162,16 @@ bool Table::rowAccepted(const detail::Row& row) {
 }
 
 void Table::rebuildView() {
+    // Built apart and swapped in, so a failure leaves the view as it was; the buffer of the
+    // old view is used for the next one.
     std::vector<int> view;
+    view.swap(viewScratch_); // taken out: a filter handler may come back here
+    view.clear();
     const detail::Rows* rows = isActive() ? storage() : nullptr;
     if (rows) {
-        std::vector<int> index = resolveIndex(indexFieldNames_);
+        const std::vector<int>& index = indexSlots();
         if (filtered_ && filterExpr_)
-            filterSlots_ = resolveFilter(*filterExpr_);
+            resolveFilterSlots();
         bool filtering = filtered_ && (filterExpr_ || filterHandler_);
         for (int i = 0; i < static_cast<int>(rows->size()); ++i)
             if (!filtering || rowAccepted((*rows)[i]))
@@ -167,6 +187,7 @@ void Table::rebuildView() {
             });
     }
     view_.swap(view);
+    viewScratch_.swap(view);
 }
 
 unsigned long long Table::rowIdAt(int position) const {
@@ -219,27 +240,46 @@ void Table::setIndexFieldNames(const std::string& fieldNames) {
         resolveIndex(fieldNames); // refuse unknown fields before anything changes
         checkBrowseMode();
         indexFieldNames_ = fieldNames;
+        indexSlotsValid_ = false;
         applyView(false);
     } else {
         indexFieldNames_ = fieldNames;
+        indexSlotsValid_ = false;
     }
 }
 
 // ---- filter ----
 
 void Table::setFilter(const std::string& expression) {
+    setFilter(expression, {});
+}
+
+void Table::setFilter(const std::string& expression, std::vector<Value> values) {
+    // The same expression again keeps its parsed form and its resolved fields.
+    const bool same = filterExpr_ && expression == filterText_;
     std::shared_ptr<const Expression> expr =
-        text::Trim(expression).empty() ? nullptr : Expression::Parse(expression, "filter");
+        same ? filterExpr_
+             : (text::Trim(expression).empty() ? nullptr : Expression::Parse(expression, "filter"));
+    if (expr && expr->parameterCount() > static_cast<int>(values.size()))
+        throw Error(messagePrefix() + "The filter \"" + expression + "\" needs " +
+                    std::to_string(expr->parameterCount()) + " values, " +
+                    std::to_string(values.size()) + " given");
+    auto take = [&]() {
+        if (!same) {
+            filterText_ = expression;
+            filterExpr_ = std::move(expr);
+            filterSlotsFor_ = nullptr;
+        }
+        filterValues_ = std::move(values);
+    };
     if (isActive() && filtered_) {
-        if (expr)
+        if (expr && filterSlotsFor_ != expr.get())
             resolveFilter(*expr);
         checkBrowseMode();
-        filterText_ = expression;
-        filterExpr_ = std::move(expr);
+        take();
         applyView(true);
     } else {
-        filterText_ = expression;
-        filterExpr_ = std::move(expr);
+        take();
     }
 }
 
@@ -278,8 +318,11 @@ bool Table::locate(std::string_view fieldNames, const std::vector<Value>& values
                    LocateOptions options) {
     ensureActive();
     std::vector<Field*> fields;
-    for (const std::string& n : text::SplitNames(fieldNames))
-        fields.push_back(&fieldByName(n));
+    if (fieldNames.find(';') == std::string_view::npos && !text::Trim(fieldNames).empty())
+        fields.push_back(&fieldByName(text::Trim(fieldNames)));
+    else
+        for (const std::string& n : text::SplitNames(fieldNames))
+            fields.push_back(&fieldByName(n));
     if (fields.size() != values.size() || fields.empty())
         throw Error(messagePrefix() + "Locate needs one value per field of \"" +
                     std::string(fieldNames) + "\"");
