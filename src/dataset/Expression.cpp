@@ -653,6 +653,22 @@ bool Expression::holds(const std::function<const Value&(int)>& lookup,
     return Accepts(*root_, [&](int slot, Value&) -> const Value& { return lookup(slot); });
 }
 
+bool Expression::keyTerm(const std::vector<Value>& params, int& slot, const Value*& key) const {
+    for (const Term& t : terms_) {
+        if (t.op != Op::Eq)
+            continue;
+        const Value* constant = t.literal                                   ? t.literal
+                                : t.param < static_cast<int>(params.size()) ? &params[t.param]
+                                                                            : nullptr;
+        if (constant && constant->kind() == ValueKind::String) {
+            slot = t.slot;
+            key = constant;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool Expression::holdsRow(const Value* values, const int* slots,
                           const std::vector<Value>& params) const {
     if (planned_) {

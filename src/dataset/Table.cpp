@@ -143,6 +143,7 @@ void Table::fieldsChanged() {
     calculatedFields_ = -1;
     indexSlotsValid_ = false;
     filterSlotsFor_ = nullptr;
+    keyIndexes_.clear();
 }
 
 Field* Table::findField(std::string_view name) const {

@@ -336,6 +336,10 @@ private:
     const std::vector<int>& indexSlots();
     void resolveFilterSlots();
     bool postKeepsView(const detail::Row& stored);
+    void keepBase();
+    void rowsChanged();
+    bool filterReadsCalculated() const;
+    bool viewByKey(const detail::Rows& rows, std::vector<int>& view);
     void computeCalcFields(const detail::Row* row, std::vector<Value>& calc);
     void recalc();
     void installRows(detail::Rows rows);
@@ -372,7 +376,8 @@ private:
     std::unordered_map<std::string, int, NameHash, NameEqual> fieldIndex_; // the first of a name
     std::vector<std::unique_ptr<Aggregate>> aggregates_;
     detail::Rows rows_;
-    detail::Rows baseRows_;
+    detail::Rows baseRows_;  // what cancelUpdates returns to, once rows_ differ from it
+    bool baseIsRows_ = true; // rows_ are the base still: baseRows_ is not kept
     int changeCount_ = 0;
     Table* master_ = nullptr;
     int masterFieldIndex_ = -1;
@@ -401,6 +406,15 @@ private:
     bool indexSlotsValid_ = false;
     mutable int calculatedFields_ = -1; // 1 or 0 once known
     std::vector<int> viewScratch_;      // the next view is built here, then swapped in
+    // Stored rows by the text of one field, for filters that ask for one text of it; made
+    // when a filter first needs it, dropped whenever the rows change.
+    struct KeyIndex {
+        int field = -1;
+        bool usable = false; // false when a value of the field is neither text nor null
+        std::unordered_map<std::string, std::vector<int>> rows;
+    };
+    std::vector<KeyIndex> keyIndexes_;
+    std::vector<std::vector<Value>> calcPool_; // calculated values of peeks, for reuse
     bool filtered_ = false;
     std::function<bool(Table&)> filterHandler_;
 

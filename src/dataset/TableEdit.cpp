@@ -164,6 +164,8 @@ void Table::post() {
         return; // beforePost ended the edit itself
     checkRequiredAndConstraints();
 
+    keepBase();
+    rowsChanged();
     detail::Rows& rows = *storage();
     unsigned long long id = buffer_.id;
     std::vector<int> expected;
@@ -310,6 +312,8 @@ void Table::deleteRecord() {
         beforeScroll(*this);
     if (master_ && !master_->isEditing())
         master_->edit();
+    keepBase();
+    rowsChanged();
     detail::Rows& rows = *storage();
     int pos = cursor_;
     int sp = view_[pos];
@@ -347,6 +351,8 @@ void Table::emptyTable() {
     if (!storage()->empty()) {
         if (master_ && !master_->isEditing())
             master_->edit();
+        keepBase();
+        rowsChanged();
         storage()->clear();
         if (master_)
             master_->modified_ = true;
@@ -372,8 +378,26 @@ void Table::mergeChangeLog() {
         master_->mergeChangeLog();
         return;
     }
-    baseRows_ = rows_;
+    baseRows_.clear();
+    baseIsRows_ = true;
     changeCount_ = 0;
+}
+
+void Table::keepBase() {
+    // The base is copied only when the rows are about to differ from it: tables that are only
+    // read never hold their rows twice.
+    if (master_) {
+        master_->keepBase();
+        return;
+    }
+    if (baseIsRows_) {
+        baseRows_ = rows_;
+        baseIsRows_ = false;
+    }
+}
+
+void Table::rowsChanged() {
+    keyIndexes_.clear();
 }
 
 void Table::cancelUpdates() {
@@ -383,7 +407,12 @@ void Table::cancelUpdates() {
     }
     if (isEditing())
         cancel();
-    rows_ = baseRows_;
+    if (!baseIsRows_) {
+        rows_ = std::move(baseRows_);
+        baseRows_.clear();
+        baseIsRows_ = true;
+        rowsChanged();
+    }
     changeCount_ = 0;
     if (isActive())
         applyView(false);
@@ -392,7 +421,9 @@ void Table::cancelUpdates() {
 
 void Table::installRows(detail::Rows rows) {
     rows_ = std::move(rows);
-    baseRows_ = rows_;
+    baseRows_.clear();
+    baseIsRows_ = true;
+    rowsChanged();
     changeCount_ = 0;
 }
 

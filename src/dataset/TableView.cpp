@@ -161,6 +161,54 @@ bool Table::rowAccepted(const detail::Row& row) {
     return !filterHandler_ || filterHandler_(*this);
 }
 
+bool Table::filterReadsCalculated() const {
+    for (int fi : filterSlots_)
+        if (!fields_[fi]->isStored())
+            return true;
+    return false;
+}
+
+bool Table::viewByKey(const detail::Rows& rows, std::vector<int>& view) {
+    // A filter that asks for one text of a stored text field needs to look only at the rows
+    // holding that text; the others fail that comparison. Only where nothing else runs per
+    // row: no handler, no calculated field.
+    if (master_ || filterHandler_ || !filterExpr_ || filterReadsCalculated())
+        return false;
+    int slot = -1;
+    const Value* key = nullptr;
+    if (!filterExpr_->keyTerm(filterValues_, slot, key))
+        return false;
+    const int fi = filterSlots_[slot];
+    if (fields_[fi]->type() != FieldType::String)
+        return false;
+    KeyIndex* index = nullptr;
+    for (KeyIndex& k : keyIndexes_)
+        if (k.field == fi)
+            index = &k;
+    if (!index) {
+        KeyIndex made;
+        made.field = fi;
+        made.usable = true;
+        for (int i = 0; i < static_cast<int>(rows.size()) && made.usable; ++i) {
+            const Value& v = rows[i].values[fi];
+            if (v.kind() == ValueKind::String)
+                made.rows[v.asString()].push_back(i);
+            else if (!v.isNull())
+                made.usable = false;
+        }
+        keyIndexes_.push_back(std::move(made));
+        index = &keyIndexes_.back();
+    }
+    if (!index->usable)
+        return false;
+    auto it = index->rows.find(key->asString());
+    if (it != index->rows.end())
+        for (int i : it->second)
+            if (rowAccepted(rows[i]))
+                view.push_back(i);
+    return true;
+}
+
 void Table::rebuildView() {
     // Built apart and swapped in, so a failure leaves the view as it was; the buffer of the
     // old view is used for the next one.
@@ -173,9 +221,10 @@ void Table::rebuildView() {
         if (filtered_ && filterExpr_)
             resolveFilterSlots();
         bool filtering = filtered_ && (filterExpr_ || filterHandler_);
-        for (int i = 0; i < static_cast<int>(rows->size()); ++i)
-            if (!filtering || rowAccepted((*rows)[i]))
-                view.push_back(i);
+        if (!filtering || !viewByKey(*rows, view))
+            for (int i = 0; i < static_cast<int>(rows->size()); ++i)
+                if (!filtering || rowAccepted((*rows)[i]))
+                    view.push_back(i);
         if (!index.empty())
             std::stable_sort(view.begin(), view.end(), [&](int a, int b) {
                 for (int fi : index) {
@@ -380,13 +429,27 @@ RowPeek::RowPeek(Table& table, int position) : table_(&table) {
     const detail::Row* row = (table.isEditing() && position == table.cursor_)
                                  ? &table.buffer_
                                  : &(*table.storage())[table.view_[position]];
+    // The calculated values of a finished peek are kept for the next one.
     std::vector<Value> calc;
-    table.computeCalcFields(row, calc);
+    if (!table.calcPool_.empty()) {
+        calc = std::move(table.calcPool_.back());
+        table.calcPool_.pop_back();
+    }
+    try {
+        table.computeCalcFields(row, calc);
+    } catch (...) {
+        table.calcPool_.push_back(std::move(calc));
+        throw;
+    }
     table.peeks_.push_back(Table::Peek{row, std::move(calc)});
 }
 
 RowPeek::~RowPeek() {
+    std::vector<Value> calc = std::move(table_->peeks_.back().calc);
     table_->peeks_.pop_back();
+    // A bound on what is kept: peeks nest only a few deep.
+    if (table_->calcPool_.size() < 8)
+        table_->calcPool_.push_back(std::move(calc));
 }
 
 } // namespace zrn::ds

@@ -229,7 +229,8 @@ private:
             for (pugi::xml_attribute a : n.attributes()) {
                 int fi = -1;
                 if (next < fields.size() && ownName[next] &&
-                    text::EqualsIgnoreCase(fields[next].name, a.name())) {
+                    (fields[next].name == a.name() ||
+                     text::EqualsIgnoreCase(fields[next].name, a.name()))) {
                     fi = static_cast<int>(next);
                 } else {
                     auto it = byName.find(text::Lower(a.name()));
