@@ -5,6 +5,7 @@
 #include "rtl/Error.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace zrn::ds {
@@ -144,11 +145,26 @@ void Table::fieldsChanged() {
     indexSlotsValid_ = false;
     filterSlotsFor_ = nullptr;
     keyIndexes_.clear();
+    nameCache_.fill(NameCacheEntry{});
 }
 
 Field* Table::findField(std::string_view name) const {
+    // The remembered field counts only when its name is exactly the one asked for; the
+    // index then gives the same field for it (the first of that name).
+    NameCacheEntry& remembered =
+        nameCache_[((reinterpret_cast<std::uintptr_t>(name.data()) >> 3) ^ name.size()) %
+                   nameCache_.size()];
+    if (remembered.data == name.data() && remembered.size == name.size() && remembered.index >= 0 &&
+        remembered.index < static_cast<int>(fields_.size())) {
+        const std::string& n = fields_[remembered.index]->name();
+        if (n.size() == name.size() && std::memcmp(n.data(), name.data(), n.size()) == 0)
+            return fields_[remembered.index].get();
+    }
     auto it = fieldIndex_.find(name);
-    return it == fieldIndex_.end() ? nullptr : fields_[it->second].get();
+    if (it == fieldIndex_.end())
+        return nullptr;
+    remembered = NameCacheEntry{name.data(), name.size(), it->second};
+    return fields_[it->second].get();
 }
 
 Field& Table::fieldByName(std::string_view name) const {

@@ -6,6 +6,7 @@
 #include "dataset/TableObserver.h"
 #include "dataset/Value.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -374,6 +375,14 @@ private:
     std::string name_;
     std::vector<std::unique_ptr<Field>> fields_;
     std::unordered_map<std::string, int, NameHash, NameEqual> fieldIndex_; // the first of a name
+    // The last lookups by where their name lies: a name passed again from the same place (a
+    // text in the program) is found by one compare instead of by hashing.
+    struct NameCacheEntry {
+        const char* data = nullptr;
+        size_t size = 0;
+        int index = -1;
+    };
+    mutable std::array<NameCacheEntry, 64> nameCache_{};
     std::vector<std::unique_ptr<Aggregate>> aggregates_;
     detail::Rows rows_;
     detail::Rows baseRows_;  // what cancelUpdates returns to, once rows_ differ from it

@@ -4,6 +4,7 @@
 #include "rtl/Error.h"
 
 #include <algorithm>
+#include <span>
 
 // The visible rows of a table: filter, order, locate, bookmarks and peeking.
 namespace zrn::ds {
@@ -55,7 +56,11 @@ bool MatchValue(const Field& field, const Value& stored, const Value& wanted,
         return false;
     switch (stored.kind()) {
     case ValueKind::String: {
-        std::string w = wanted.toString();
+        // A wanted text is compared as it is; other values as their file text.
+        std::string converted;
+        if (wanted.kind() != ValueKind::String)
+            converted = wanted.toString();
+        const std::string& w = wanted.kind() == ValueKind::String ? wanted.asString() : converted;
         const std::string& s = stored.asString();
         if (options.partialKey)
             return text::StartsWith(s, w, options.caseInsensitive);
@@ -366,12 +371,18 @@ void Table::refresh() {
 bool Table::locate(std::string_view fieldNames, const std::vector<Value>& values,
                    LocateOptions options) {
     ensureActive();
-    std::vector<Field*> fields;
-    if (fieldNames.find(';') == std::string_view::npos && !text::Trim(fieldNames).empty())
-        fields.push_back(&fieldByName(text::Trim(fieldNames)));
-    else
+    // Field lists are short: up to eight fields are kept without allocating.
+    Field* few[8];
+    std::vector<Field*> many;
+    std::span<Field*> fields;
+    if (fieldNames.find(';') == std::string_view::npos && !text::Trim(fieldNames).empty()) {
+        few[0] = &fieldByName(text::Trim(fieldNames));
+        fields = std::span<Field*>(few, 1);
+    } else {
         for (const std::string& n : text::SplitNames(fieldNames))
-            fields.push_back(&fieldByName(n));
+            many.push_back(&fieldByName(n));
+        fields = std::span<Field*>(many);
+    }
     if (fields.size() != values.size() || fields.empty())
         throw Error(messagePrefix() + "Locate needs one value per field of \"" +
                     std::string(fieldNames) + "\"");
