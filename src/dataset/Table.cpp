@@ -396,6 +396,9 @@ void Table::notify(const std::function<void(TableObserver&)>& fn) {
 
 void Table::notifyField(Field& field) {
     if (holdCount_ > 0 && disableCount_ == 0) {
+        // Once anything else happened one refresh is sent instead: no list to keep.
+        if (heldRefresh_)
+            return;
         if (std::find(heldFields_.begin(), heldFields_.end(), &field) == heldFields_.end())
             heldFields_.push_back(&field);
         return;
@@ -418,12 +421,15 @@ void Table::releaseNotifications() {
     fields.swap(heldFields_);
     const bool refresh = heldRefresh_;
     heldRefresh_ = false;
-    if (refresh) {
+    if (refresh)
         notifyRefresh();
-        return;
-    }
-    for (Field* field : fields)
-        notifyField(*field);
+    else
+        for (Field* field : fields)
+            notifyField(*field);
+    // The list's storage serves the next hold, unless one began meanwhile.
+    fields.clear();
+    if (heldFields_.empty())
+        heldFields_.swap(fields);
 }
 
 void Table::disableControls() {
@@ -518,9 +524,17 @@ void Table::computeCalcFields(const detail::Row* row, std::vector<Value>& calc) 
         calc.clear();
         return;
     }
-    calc.assign(fields_.size(), Value());
-    if (!row || !onCalcFields)
+    if (!row || !onCalcFields) {
+        // Nothing fills the slots: they only need to be empty, which they mostly are.
+        if (calc.size() != fields_.size())
+            calc.assign(fields_.size(), Value());
+        else
+            for (Value& v : calc)
+                if (!v.isNull())
+                    v = Value();
         return;
+    }
+    calc.assign(fields_.size(), Value());
     peeks_.push_back(Peek{row, std::move(calc)});
     bool wasInCalc = inCalcFields_;
     inCalcFields_ = true;

@@ -388,11 +388,11 @@ bool Table::locate(std::string_view fieldNames, const std::vector<Value>& values
                     std::string(fieldNames) + "\"");
     checkBrowseMode();
     const detail::Rows* rows = storage();
+    const bool needCalc =
+        std::any_of(fields.begin(), fields.end(), [](Field* f) { return !f->isStored(); });
     for (int pos = 0; pos < static_cast<int>(view_.size()); ++pos) {
         const detail::Row& row = (*rows)[view_[pos]];
         std::vector<Value> calc;
-        bool needCalc =
-            std::any_of(fields.begin(), fields.end(), [](Field* f) { return !f->isStored(); });
         if (needCalc)
             computeCalcFields(&row, calc);
         bool match = true;
