@@ -2,10 +2,12 @@
 
 #include "module/FieldValues.h"
 #include "lang/TaalComponent.h"
+#include "rtl/DecimalDigits.h"
 #include "rtl/Format.h"
 #include "rtl/NumberFormat.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 // The calculation pass: from the input record and the selected reference rows to the result
@@ -191,7 +193,7 @@ void Tdm_mat::Calculate() {
 
     // 7. start-up factor of the speed band
     const long long speed = module::Truncate(m.matsnelheid);
-    cds_opstart.setFilter(rtl::Format("(%0:d >= v1) and (%0:d < v2)", {speed}));
+    cds_opstart.setFilter("(:0 >= v1) and (:0 < v2)", {ds::Value(speed)});
     cds_opstart.setFiltered(true);
     m.opstartfactor = cds_opstart.isEmpty() ? 0.0 : cds_opstart.fieldByName("SF").asFloat();
     if (!(m.opstartfactor > 0)) {
@@ -323,9 +325,8 @@ void Tdm_mat::CalculateLoadZones() {
         if (z.index > inUse || !load.locate("index", {ds::Value(z.index)}))
             continue;
         running += z.length;
-        cds_temp_corr.setFilter(
-            rtl::Format("(%0:d >= temp_vanaf) and (%0:d < temp_tot) and (matcode = '%1:s')",
-                        {module::Truncate(z.temp), matcode}));
+        cds_temp_corr.setFilter("(:0 >= temp_vanaf) and (:0 < temp_tot) and (matcode = :1)",
+                                {ds::Value(module::Truncate(z.temp)), ds::Value(matcode)});
         cds_temp_corr.setFiltered(true);
         const double tcf =
             cds_temp_corr.isEmpty() ? 0.0 : cds_temp_corr.fieldByName("tcf").asFloat();
@@ -370,12 +371,22 @@ void Tdm_mat::CalculateLoadZones() {
     }
 }
 
-int Tdm_mat::ZoekAantalWielenperAfstand(int series, double ratio) {
+namespace {
+
+// The wheel spacing filter as text, for the message that names it.
+std::string UsedSpacingFilter(int series, double ratio) {
     rtl::FileNumberFormat dotDecimals;
-    const std::string filter =
-        rtl::Format("(matserie = %d) and (afst_vanaf < %.6f) and (afst_tm >= %.6f)",
-                    {static_cast<long long>(series), ratio, ratio});
-    cds_matafstand.setFilter(filter);
+    return rtl::Format("(matserie = %d) and (afst_vanaf < %.6f) and (afst_tm >= %.6f)",
+                       {static_cast<long long>(series), ratio, ratio});
+}
+
+} // namespace
+
+int Tdm_mat::ZoekAantalWielenperAfstand(int series, double ratio) {
+    // The ratio is compared as it reads with six decimals.
+    const double shown = std::strtod(rtl::FixedText(ratio, 6, '.', 0).c_str(), nullptr);
+    cds_matafstand.setFilter("(matserie = :0) and (afst_vanaf < :1) and (afst_tm >= :1)",
+                             {ds::Value(static_cast<long long>(series)), ds::Value(shown)});
     cds_matafstand.setFiltered(true);
     const double perWheel =
         cds_matafstand.isEmpty() ? 0.0 : cds_matafstand.fieldByName("aantal_wielen").asFloat();
@@ -383,7 +394,8 @@ int Tdm_mat::ZoekAantalWielenperAfstand(int series, double ratio) {
         lang::TTaalComponent* service = TaalComponent();
         std::string message = service ? Text("S_ERR_NO_WHEEL_SPACING") : std::string();
         if (message.empty())
-            message = "Mat afstand tabel niet correct. Gebruikt filter: " + filter;
+            message = "Mat afstand tabel niet correct. Gebruikt filter: " +
+                      UsedSpacingFilter(series, ratio);
         StopPass(message);
     }
     const double width = module::MetricOf(Invoer("breedte"));

@@ -127,7 +127,7 @@ void Tdm_ketting::Calculate() {
     passSpeed_ = module::MetricOf(Invoer("matsnelheid"));
     CheckFinite(passSpeed_, "matsnelheid");
     const long long band = module::Truncate(passSpeed_);
-    cds_opstart.setFilter(rtl::Format("(%0:d >= v1) and (%0:d < v2)", {band}));
+    cds_opstart.setFilter("(:0 >= v1) and (:0 < v2)", {ds::Value(band)});
     cds_opstart.setFiltered(true);
     cds_opstart.first();
     StoreResult("uit_opstartfactor",

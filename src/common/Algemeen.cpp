@@ -72,10 +72,18 @@ void ReadTableFile(ds::Table& table, const std::string& fileName) {
     table.close();
     const std::string bytes = ReadFileBytes(fileName);
     // A binary packet is taken as it is: the text reader's line-break rule would damage it.
-    if (ds::IsBinaryPacket(bytes))
+    if (ds::IsBinaryPacket(bytes)) {
         ds::LoadFromBinary(table, bytes, fileName);
-    else
-        ds::LoadFromXml(table, WithCrLfLines(bytes), fileName);
+    } else {
+        // The XML reader reads a line break in a value as a blank, whichever form it has, so
+        // the packet is read as it is. Only the offsets a refusal names count the lines as
+        // CR LF: a refused packet is read again in that form for the message.
+        try {
+            ds::LoadFromXml(table, bytes, fileName);
+        } catch (const Error&) {
+            ds::LoadFromXml(table, WithCrLfLines(bytes), fileName);
+        }
+    }
     if (!table.isActive())
         table.open();
 }

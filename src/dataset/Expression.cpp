@@ -3,6 +3,7 @@
 #include "dataset/TextUtil.h"
 #include "rtl/Error.h"
 
+#include <algorithm>
 #include <cctype>
 #include <unordered_map>
 
@@ -11,7 +12,7 @@ namespace zrn::ds {
 enum class Op { Eq, Ne, Lt, Le, Gt, Ge };
 
 struct Expression::Node {
-    enum class Kind { Literal, Name, Not, And, Or, Compare, IsNull, Negate } kind;
+    enum class Kind { Literal, Name, Param, Not, And, Or, Compare, IsNull, Negate } kind;
     Value literal;
     int slot = -1;
     Op op = Op::Eq;
@@ -20,12 +21,19 @@ struct Expression::Node {
     std::unique_ptr<Node> b;
 };
 
+struct Expression::Term {
+    int slot = -1;  // the name
+    Op op = Op::Eq; // name op constant
+    int param = -1; // the value given apart, or -1 for the literal
+    const Value* literal = nullptr;
+};
+
 namespace {
 
 using Node = Expression::Node;
 
 struct Token {
-    enum class Type { End, Number, Text, Name, Op, LParen, RParen, Minus } type;
+    enum class Type { End, Number, Text, Name, Param, Op, LParen, RParen, Minus } type;
     std::string text;
     double number = 0;
 };
@@ -105,12 +113,35 @@ Value Compare(Op op, const Value& x, const Value& y) {
 // with a literal copies no text.
 template <class Get> Value Eval(const Node& n, const Get& get);
 
+const Value& NullValue() {
+    static const Value null;
+    return null;
+}
+
+// The values given apart while a condition is evaluated (a condition evaluates on one thread).
+thread_local const std::vector<Value>* tParams = nullptr;
+
+// Sets the values given apart for the length of one evaluation.
+struct ParamScope {
+    const std::vector<Value>* saved;
+    explicit ParamScope(const std::vector<Value>& params) : saved(tParams) { tParams = &params; }
+    ~ParamScope() { tParams = saved; }
+    ParamScope(const ParamScope&) = delete;
+    ParamScope& operator=(const ParamScope&) = delete;
+};
+
+const Value& Param(int index) {
+    return tParams && index < static_cast<int>(tParams->size()) ? (*tParams)[index] : NullValue();
+}
+
 template <class Get> const Value& Operand(const Node& n, const Get& get, Value& scratch) {
     switch (n.kind) {
     case Node::Kind::Literal:
         return n.literal;
     case Node::Kind::Name:
         return get(n.slot, scratch);
+    case Node::Kind::Param:
+        return Param(n.slot);
     default:
         scratch = Eval(n, get);
         return scratch;
@@ -124,6 +155,8 @@ template <class Get> Value Eval(const Node& n, const Get& get) {
         return n.literal;
     case Node::Kind::Name:
         return get(n.slot, scratch);
+    case Node::Kind::Param:
+        return Param(n.slot);
     case Node::Kind::Negate: {
         const Value& v = Operand(*n.a, get, scratch);
         if (v.kind() == ValueKind::Integer)
@@ -192,6 +225,8 @@ public:
     }
 
     [[noreturn]] void fail(const std::string& why) { throw Reason{why}; }
+    //! One more than the highest ":n" met.
+    int parameterCount() const { return parameterCount_; }
     struct Reason {
         std::string why;
     };
@@ -339,6 +374,13 @@ private:
             advance();
             return n;
         }
+        case Token::Type::Param: {
+            auto n = make(Node::Kind::Param);
+            n->slot = static_cast<int>(tok_.number);
+            parameterCount_ = std::max(parameterCount_, n->slot + 1);
+            advance();
+            return n;
+        }
         case Token::Type::Text: {
             auto n = make(Node::Kind::Literal);
             n->literal = Value(tok_.text);
@@ -464,6 +506,17 @@ private:
                    (std::isalnum(static_cast<unsigned char>(s_[pos_])) || s_[pos_] == '_' ||
                     static_cast<unsigned char>(s_[pos_]) >= 0x80))
                 tok_.text += s_[pos_++];
+        } else if (c == ':' && pos_ + 1 < s_.size() && isDigit(s_[pos_ + 1])) {
+            size_t start = pos_++;
+            long long index = 0;
+            while (pos_ < s_.size() && isDigit(s_[pos_])) {
+                index = index * 10 + (s_[pos_++] - '0');
+                if (index > 999)
+                    fail("value number too large in '" + s_.substr(start, pos_ - start) + "'");
+            }
+            tok_.type = Token::Type::Param;
+            tok_.number = static_cast<double>(index);
+            tok_.text = s_.substr(start, pos_ - start);
         } else if (c == '[') {
             size_t close = s_.find(']', pos_);
             if (close == std::string::npos || close == pos_ + 1)
@@ -478,6 +531,7 @@ private:
 
     const std::string& s_;
     std::vector<std::string>& names_;
+    int parameterCount_ = 0;
     int nesting_ = 0;
     size_t pos_ = 0;
     Token tok_;
@@ -501,9 +555,11 @@ std::shared_ptr<const Expression> Expression::Parse(const std::string& text,
     try {
         Parser p(text, e->names_);
         e->root_ = p.parseAll();
+        e->parameterCount_ = p.parameterCount();
     } catch (const Parser::Reason& r) {
         throw Error("Invalid " + kind + " expression \"" + text + "\": " + r.why);
     }
+    e->plan();
     if (parsed.size() >= MaxRemembered)
         parsed.clear();
     parsed.emplace(text, e);
@@ -511,14 +567,122 @@ std::shared_ptr<const Expression> Expression::Parse(const std::string& text,
 }
 
 bool Expression::accepts(const std::function<Value(int)>& lookup) const {
+    static const std::vector<Value> none;
+    ParamScope scope(none);
     return Accepts(*root_, [&](int slot, Value& scratch) -> const Value& {
         scratch = lookup(slot);
         return scratch;
     });
 }
 
-bool Expression::holds(const std::function<const Value&(int)>& lookup) const {
+namespace {
+
+// True when the comparison of two values holds; what Compare() gives, without making values.
+bool CompareHolds(Op op, const Value& x, const Value& y) {
+    if (x.isNumber() && y.isNumber()) {
+        const double a = x.asFloat(), b = y.asFloat();
+        return Holds(op, a, b);
+    }
+    if (x.kind() == ValueKind::String && y.kind() == ValueKind::String)
+        return Holds(op, x.asString(), y.asString());
+    const Value v = Compare(op, x, y);
+    return !v.isNull() && v.asBoolean();
+}
+
+Op Mirrored(Op op) {
+    switch (op) {
+    case Op::Lt:
+        return Op::Gt;
+    case Op::Le:
+        return Op::Ge;
+    case Op::Gt:
+        return Op::Lt;
+    case Op::Ge:
+        return Op::Le;
+    default:
+        return op;
+    }
+}
+
+// Collects the comparisons of a plain "and" of "name op constant"; false for any other shape.
+bool CollectTerms(const Node& n, std::vector<Expression::Term>& terms) {
+    if (n.kind == Node::Kind::And)
+        return CollectTerms(*n.a, terms) && CollectTerms(*n.b, terms);
+    if (n.kind != Node::Kind::Compare)
+        return false;
+    auto isConstant = [](const Node& c) {
+        return c.kind == Node::Kind::Literal || c.kind == Node::Kind::Param;
+    };
+    const Node* name = nullptr;
+    const Node* constant = nullptr;
+    Op op = n.op;
+    if (n.a->kind == Node::Kind::Name && isConstant(*n.b)) {
+        name = n.a.get();
+        constant = n.b.get();
+    } else if (n.b->kind == Node::Kind::Name && isConstant(*n.a)) {
+        name = n.b.get();
+        constant = n.a.get();
+        op = Mirrored(op);
+    } else {
+        return false;
+    }
+    Expression::Term t;
+    t.slot = name->slot;
+    t.op = op;
+    if (constant->kind == Node::Kind::Param)
+        t.param = constant->slot;
+    else
+        t.literal = &constant->literal;
+    terms.push_back(t);
+    return true;
+}
+
+} // namespace
+
+void Expression::plan() {
+    // "a and b" is true only when both are: a row passes a plain "and" of comparisons when
+    // every comparison is true, and an unknown one (a null) refuses it as a false one does.
+    planned_ = CollectTerms(*root_, terms_);
+    if (!planned_)
+        terms_.clear();
+}
+
+bool Expression::holds(const std::function<const Value&(int)>& lookup,
+                       const std::vector<Value>& params) const {
+    ParamScope scope(params);
     return Accepts(*root_, [&](int slot, Value&) -> const Value& { return lookup(slot); });
+}
+
+bool Expression::keyTerm(const std::vector<Value>& params, int& slot, const Value*& key) const {
+    for (const Term& t : terms_) {
+        if (t.op != Op::Eq)
+            continue;
+        const Value* constant = t.literal                                   ? t.literal
+                                : t.param < static_cast<int>(params.size()) ? &params[t.param]
+                                                                            : nullptr;
+        if (constant && constant->kind() == ValueKind::String) {
+            slot = t.slot;
+            key = constant;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Expression::holdsRow(const Value* values, const int* slots,
+                          const std::vector<Value>& params) const {
+    if (planned_) {
+        for (const Term& t : terms_) {
+            const Value& constant = t.literal                                   ? *t.literal
+                                    : t.param < static_cast<int>(params.size()) ? params[t.param]
+                                                                                : NullValue();
+            if (!CompareHolds(t.op, values[slots[t.slot]], constant))
+                return false;
+        }
+        return true;
+    }
+    ParamScope scope(params);
+    return Accepts(*root_, [&](int slot, Value&) -> const Value& { return values[slots[slot]]; });
 }
 
 } // namespace zrn::ds

@@ -12,7 +12,9 @@ namespace zrn::ds {
 //! A parsed condition over named values, the language of filters and field constraints:
 //! names (case-insensitive), numbers ("." or "," before the decimals), texts in
 //! apostrophes ('' for an apostrophe), TRUE, FALSE, NULL, = <> < <= > >=, IS [NOT] NULL,
-//! and, or, not, unary minus and parentheses.
+//! and, or, not, unary minus and parentheses, and values given apart: ":0", ":1", ... stand
+//! for the values passed with the condition, so a condition used again with other values is
+//! parsed once.
 //!
 //! Comparisons follow three-valued logic: a comparison with a null value is unknown, and
 //! a row is accepted only when the whole condition is true. A text compared with a number
@@ -31,19 +33,34 @@ public:
     //! The distinct names it uses, in order of first appearance; a name's position is
     //! the slot evaluate() asks for.
     const std::vector<std::string>& names() const { return names_; }
+    //! How many values it takes (one more than the highest ":n"); 0 for none.
+    int parameterCount() const { return parameterCount_; }
     //! True when the condition holds for the values lookup(slot) gives.
     bool accepts(const std::function<Value(int)>& lookup) const;
     //! As accepts(), for values that stay in place while it runs: lookup(slot) refers to
-    //! them and nothing is copied.
-    bool holds(const std::function<const Value&(int)>& lookup) const;
+    //! them and nothing is copied. params are the values of ":0", ":1", ...
+    bool holds(const std::function<const Value&(int)>& lookup,
+               const std::vector<Value>& params = {}) const;
+    //! As holds(), for names that are cells of one row: name slot k is values[slots[k]].
+    //! A condition that is a plain "and" of comparisons is decided without a tree walk.
+    bool holdsRow(const Value* values, const int* slots, const std::vector<Value>& params) const;
+    //! For a plain "and" of comparisons: a name that must equal a text for the condition to
+    //! hold ("name = 'text'"), as its slot and that text. False when there is none.
+    bool keyTerm(const std::vector<Value>& params, int& slot, const Value*& key) const;
 
     struct Node;
+    //! One comparison of a name with a literal or a value given apart.
+    struct Term;
 
 private:
     Expression() = default;
+    void plan();
     std::string text_;
     std::vector<std::string> names_;
     std::unique_ptr<Node> root_;
+    int parameterCount_ = 0;
+    std::vector<Term> terms_; // the comparisons of a plain "and"; empty for any other shape
+    bool planned_ = false;
 };
 
 } // namespace zrn::ds

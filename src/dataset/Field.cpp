@@ -47,6 +47,8 @@ void Field::setFieldKind(FieldKind kind) {
     if (type_ == FieldType::Nested && kind != FieldKind::Data)
         throw Error("Field '" + name_ + "' is nested and can only hold data");
     kind_ = kind;
+    if (table_)
+        table_->fieldsChanged();
 }
 
 void Field::setReadOnly(bool readOnly) {
@@ -90,7 +92,13 @@ void Field::setDisplayValues(std::string values) {
 }
 
 void Field::setConstraint(std::string expression, std::string message) {
-    constraintExpr_ = expression.empty() ? nullptr : Expression::Parse(expression, "constraint");
+    std::shared_ptr<const Expression> parsed =
+        expression.empty() ? nullptr : Expression::Parse(expression, "constraint");
+    // A constraint is checked against the field's own value; it has no others to be given.
+    if (parsed && parsed->parameterCount() > 0)
+        throw Error("Invalid constraint expression \"" + expression +
+                    "\": a constraint takes no values given apart");
+    constraintExpr_ = std::move(parsed);
     constraint_ = std::move(expression);
     constraintMessage_ = std::move(message);
 }
@@ -451,7 +459,9 @@ void Field::storeValue(Value value) {
     if (!table_)
         throw Error("Field '" + name_ + "' belongs to no table");
     Table& t = *table_;
-    if (type_ == FieldType::String && !value.isNull())
+    // A text no longer in bytes than the field's width in characters needs no cut.
+    if (type_ == FieldType::String && !value.isNull() && size_ > 0 &&
+        static_cast<int>(value.asString().size()) > size_)
         value = Value(text::CutToChars(value.asString(), size_));
     if (kind_ == FieldKind::Calculated) {
         if (!t.inCalcFields_)
@@ -469,7 +479,7 @@ void Field::storeValue(Value value) {
     checkValue(value, true);
 
     detail::Row* row = t.writableActiveRow();
-    Value old = row->values[index_];
+    Value old = std::move(row->values[index_]);
     bool wasModified = t.modified_;
     row->values[index_] = std::move(value);
     t.modified_ = true;

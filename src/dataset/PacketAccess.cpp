@@ -172,9 +172,13 @@ std::unique_ptr<Plan> PacketAccess::MakePlan(Table* table, const std::vector<Pac
 
 namespace {
 
-Value ConvertValue(const Value& v, const Plan::Target& t, const std::string& source) {
+Value ConvertValue(Value& v, const Plan::Target& t, const std::string& source) {
     if (v.isNull())
-        return v;
+        return Value();
+    // A text that fits its field is taken over as it is: the packet's rows are not kept.
+    if (t.type() == FieldType::String && v.kind() == ValueKind::String &&
+        (t.width() <= 0 || static_cast<int>(v.asString().size()) <= t.width()))
+        return std::move(v);
     auto invalid = [&]() {
         return Error(SourcePrefix(source) + "invalid value '" + v.toString() + "' for field '" +
                      t.name() + "'");
@@ -226,11 +230,11 @@ Value ConvertValue(const Value& v, const Plan::Target& t, const std::string& sou
     throw invalid();
 }
 
-detail::Rows ConvertRows(const detail::Rows& prows, const Plan& plan, const std::string& source) {
+detail::Rows ConvertRows(detail::Rows& prows, const Plan& plan, const std::string& source) {
     size_t n = plan.targets.size() + plan.keptCalculated.size();
     detail::Rows out;
     out.reserve(prows.size());
-    for (const detail::Row& p : prows) {
+    for (detail::Row& p : prows) {
         detail::Row r;
         r.values.resize(n);
         r.nested.resize(n);

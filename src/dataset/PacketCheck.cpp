@@ -103,7 +103,8 @@ private:
                     level(f.fields, row.nested[i], depth + 1);
                 continue;
             }
-            const Value v = i < row.values.size() ? row.values[i] : Value();
+            static const Value none;
+            const Value& v = i < row.values.size() ? row.values[i] : none;
             if (!Carries(f.type, v))
                 fail("invalid value for field '" + f.name + "'");
         }

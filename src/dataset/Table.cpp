@@ -5,6 +5,8 @@
 #include "rtl/Error.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace zrn::ds {
 
@@ -68,6 +70,7 @@ Field& Table::addField(std::unique_ptr<Field> field) {
     field->attachTo(this, static_cast<int>(fields_.size()));
     fields_.push_back(std::move(field));
     fieldIndex_.emplace(fields_.back()->name(), static_cast<int>(fields_.size() - 1));
+    fieldsChanged();
     resizeRows();
     return *fields_.back();
 }
@@ -97,17 +100,31 @@ void Table::clearFields() {
         throw Error(messagePrefix() + "Cannot remove the fields of an open table");
     fields_.clear();
     fieldIndex_.clear();
+    fieldsChanged();
     resizeRows();
 }
 
 size_t Table::NameHash::operator()(std::string_view name) const {
-    // FNV-1a over the lower-case bytes.
-    size_t h = 14695981039346656037ull;
-    for (char c : name) {
-        h ^= static_cast<unsigned char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
-        h *= 1099511628211ull;
+    // Eight bytes at a time, each with bit 0x20 set: a letter and its capital hash alike, and
+    // names equal but for ASCII case differ only in letters. Names are short, so the length,
+    // the first and the last eight bytes decide nearly every lookup.
+    const size_t n = name.size();
+    auto word = [&](size_t at, size_t count) {
+        unsigned long long w = 0;
+        std::memcpy(&w, name.data() + at, count);
+        return w | (0x2020202020202020ull >> (8 * (8 - count)));
+    };
+    unsigned long long h = n * 0x9E3779B97F4A7C15ull;
+    if (n <= 8) {
+        if (n > 0)
+            h ^= word(0, n);
+    } else {
+        for (size_t at = 0; at + 8 < n; at += 8)
+            h = (h ^ word(at, 8)) * 0xFF51AFD7ED558CCDull;
+        h ^= word(n - 8, 8);
     }
-    return h;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    return static_cast<size_t>(h ^ (h >> 29));
 }
 
 bool Table::NameEqual::operator()(std::string_view a, std::string_view b) const {
@@ -119,11 +136,35 @@ void Table::rebuildFieldIndex() {
     fieldIndex_.clear();
     for (size_t i = 0; i < fields_.size(); ++i)
         fieldIndex_.emplace(fields_[i]->name(), static_cast<int>(i));
+    fieldsChanged();
+}
+
+void Table::fieldsChanged() {
+    // What was worked out from the field list is worked out again when next needed.
+    calculatedFields_ = -1;
+    indexSlotsValid_ = false;
+    filterSlotsFor_ = nullptr;
+    keyIndexes_.clear();
+    nameCache_.fill(NameCacheEntry{});
 }
 
 Field* Table::findField(std::string_view name) const {
+    // The remembered field counts only when its name is exactly the one asked for; the
+    // index then gives the same field for it (the first of that name).
+    NameCacheEntry& remembered =
+        nameCache_[((reinterpret_cast<std::uintptr_t>(name.data()) >> 3) ^ name.size()) %
+                   nameCache_.size()];
+    if (remembered.data == name.data() && remembered.size == name.size() && remembered.index >= 0 &&
+        remembered.index < static_cast<int>(fields_.size())) {
+        const std::string& n = fields_[remembered.index]->name();
+        if (n.size() == name.size() && std::memcmp(n.data(), name.data(), n.size()) == 0)
+            return fields_[remembered.index].get();
+    }
     auto it = fieldIndex_.find(name);
-    return it == fieldIndex_.end() ? nullptr : fields_[it->second].get();
+    if (it == fieldIndex_.end())
+        return nullptr;
+    remembered = NameCacheEntry{name.data(), name.size(), it->second};
+    return fields_[it->second].get();
 }
 
 Field& Table::fieldByName(std::string_view name) const {
@@ -133,10 +174,13 @@ Field& Table::fieldByName(std::string_view name) const {
 }
 
 bool Table::hasCalculatedFields() const {
-    for (const auto& f : fields_)
-        if (f->fieldKind() == FieldKind::Calculated)
-            return true;
-    return false;
+    if (calculatedFields_ < 0) {
+        calculatedFields_ = 0;
+        for (const auto& f : fields_)
+            if (f->fieldKind() == FieldKind::Calculated)
+                calculatedFields_ = 1;
+    }
+    return calculatedFields_ == 1;
 }
 
 // ---- aggregates ----
@@ -352,6 +396,9 @@ void Table::notify(const std::function<void(TableObserver&)>& fn) {
 
 void Table::notifyField(Field& field) {
     if (holdCount_ > 0 && disableCount_ == 0) {
+        // Once anything else happened one refresh is sent instead: no list to keep.
+        if (heldRefresh_)
+            return;
         if (std::find(heldFields_.begin(), heldFields_.end(), &field) == heldFields_.end())
             heldFields_.push_back(&field);
         return;
@@ -374,12 +421,15 @@ void Table::releaseNotifications() {
     fields.swap(heldFields_);
     const bool refresh = heldRefresh_;
     heldRefresh_ = false;
-    if (refresh) {
+    if (refresh)
         notifyRefresh();
-        return;
-    }
-    for (Field* field : fields)
-        notifyField(*field);
+    else
+        for (Field* field : fields)
+            notifyField(*field);
+    // The list's storage serves the next hold, unless one began meanwhile.
+    fields.clear();
+    if (heldFields_.empty())
+        heldFields_.swap(fields);
 }
 
 void Table::disableControls() {
@@ -474,9 +524,17 @@ void Table::computeCalcFields(const detail::Row* row, std::vector<Value>& calc) 
         calc.clear();
         return;
     }
-    calc.assign(fields_.size(), Value());
-    if (!row || !onCalcFields)
+    if (!row || !onCalcFields) {
+        // Nothing fills the slots: they only need to be empty, which they mostly are.
+        if (calc.size() != fields_.size())
+            calc.assign(fields_.size(), Value());
+        else
+            for (Value& v : calc)
+                if (!v.isNull())
+                    v = Value();
         return;
+    }
+    calc.assign(fields_.size(), Value());
     peeks_.push_back(Peek{row, std::move(calc)});
     bool wasInCalc = inCalcFields_;
     inCalcFields_ = true;

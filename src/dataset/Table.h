@@ -6,6 +6,7 @@
 #include "dataset/TableObserver.h"
 #include "dataset/Value.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -190,8 +191,14 @@ public:
     //! expression or, while filtering, an unknown field is an error naming the expression;
     //! the previous filter then stays.
     void setFilter(const std::string& expression);
+    //! Sets a filter whose ":0", ":1", ... are the given values, e.g.
+    //! setFilter("(:0 >= v1) and (:0 < v2)", {speed}). Setting the same expression again
+    //! with other values parses nothing: only the rows are looked at again.
+    void setFilter(const std::string& expression, std::vector<Value> values);
     //! The filter expression.
     const std::string& filter() const { return filterText_; }
+    //! The values of the filter's ":0", ":1", ...
+    const std::vector<Value>& filterValues() const { return filterValues_; }
     //! Switches filtering (expression and handler together) on or off.
     void setFiltered(bool filtered);
     //! True while filtering.
@@ -332,6 +339,14 @@ private:
     std::vector<Value>* activeCalc();
     const std::vector<Value>* activeCalc() const;
     bool hasCalculatedFields() const;
+    void fieldsChanged();
+    const std::vector<int>& indexSlots();
+    void resolveFilterSlots();
+    bool postKeepsView(const detail::Row& stored);
+    void keepBase();
+    void rowsChanged();
+    bool filterReadsCalculated() const;
+    bool viewByKey(const detail::Rows& rows, std::vector<int>& view);
     void computeCalcFields(const detail::Row* row, std::vector<Value>& calc);
     void recalc();
     void installRows(detail::Rows rows);
@@ -366,9 +381,18 @@ private:
     std::string name_;
     std::vector<std::unique_ptr<Field>> fields_;
     std::unordered_map<std::string, int, NameHash, NameEqual> fieldIndex_; // the first of a name
+    // The last lookups by where their name lies: a name passed again from the same place (a
+    // text in the program) is found by one compare instead of by hashing.
+    struct NameCacheEntry {
+        const char* data = nullptr;
+        size_t size = 0;
+        int index = -1;
+    };
+    mutable std::array<NameCacheEntry, 64> nameCache_{};
     std::vector<std::unique_ptr<Aggregate>> aggregates_;
     detail::Rows rows_;
-    detail::Rows baseRows_;
+    detail::Rows baseRows_;  // what cancelUpdates returns to, once rows_ differ from it
+    bool baseIsRows_ = true; // rows_ are the base still: baseRows_ is not kept
     int changeCount_ = 0;
     Table* master_ = nullptr;
     int masterFieldIndex_ = -1;
@@ -391,7 +415,22 @@ private:
     TextOrder textOrder_;
     std::string filterText_;
     std::shared_ptr<const Expression> filterExpr_;
+    std::vector<Value> filterValues_;
     std::vector<int> filterSlots_;
+    const Expression* filterSlotsFor_ = nullptr; // the expression filterSlots_ were made for
+    std::vector<int> indexSlots_;
+    bool indexSlotsValid_ = false;
+    mutable int calculatedFields_ = -1; // 1 or 0 once known
+    std::vector<int> viewScratch_;      // the next view is built here, then swapped in
+    // Stored rows by the text of one field, for filters that ask for one text of it; made
+    // when a filter first needs it, dropped whenever the rows change.
+    struct KeyIndex {
+        int field = -1;
+        bool usable = false; // false when a value of the field is neither text nor null
+        std::unordered_map<std::string, std::vector<int>> rows;
+    };
+    std::vector<KeyIndex> keyIndexes_;
+    std::vector<std::vector<Value>> calcPool_; // calculated values of peeks, for reuse
     bool filtered_ = false;
     std::function<bool(Table&)> filterHandler_;
 

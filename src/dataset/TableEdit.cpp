@@ -164,21 +164,36 @@ void Table::post() {
         return; // beforePost ended the edit itself
     checkRequiredAndConstraints();
 
+    keepBase();
+    rowsChanged();
     detail::Rows& rows = *storage();
     unsigned long long id = buffer_.id;
-    std::vector<int> expected = view_;
+    std::vector<int> expected;
     int oldCursor = cursor_;
+    bool keepView = false;
     if (state_ == TableState::Insert) {
+        expected = view_;
         int sp = std::clamp(insertStoragePos_, 0, static_cast<int>(rows.size()));
         rows.insert(rows.begin() + sp, std::move(buffer_));
         for (int& v : expected)
             v = v < 0 ? sp : (v >= sp ? v + 1 : v);
+        buffer_ = detail::Row{};
     } else {
-        auto it = std::find_if(rows.begin(), rows.end(),
-                               [id](const detail::Row& r) { return r.id == id; });
-        *it = std::move(buffer_);
+        detail::Row* stored = nullptr;
+        if (cursor_ >= 0 && cursor_ < static_cast<int>(view_.size())) {
+            const int sp = view_[cursor_];
+            if (sp >= 0 && sp < static_cast<int>(rows.size()) && rows[sp].id == id)
+                stored = &rows[sp];
+        }
+        if (!stored)
+            stored = &*std::find_if(rows.begin(), rows.end(),
+                                    [id](const detail::Row& r) { return r.id == id; });
+        keepView = postKeepsView(*stored);
+        if (!keepView)
+            expected = view_;
+        // The buffer keeps the old row's storage: the next edit copies into it.
+        std::swap(*stored, buffer_);
     }
-    buffer_ = detail::Row{};
     state_ = TableState::Browse;
     modified_ = false;
     if (master_)
@@ -187,17 +202,20 @@ void Table::post() {
         ++changeCount_;
 
     // A posted row takes its place in the order and may leave the filter.
-    try {
-        rebuildView();
-    } catch (...) {
-        view_ = expected;
+    int pos = oldCursor;
+    if (!keepView) {
+        try {
+            rebuildView();
+        } catch (...) {
+            view_ = expected;
+        }
+        pos = viewPositionOf(id);
+        if (pos < 0)
+            pos = view_.empty() ? -1 : std::min(oldCursor, static_cast<int>(view_.size()) - 1);
     }
-    int pos = viewPositionOf(id);
-    if (pos < 0)
-        pos = view_.empty() ? -1 : std::min(oldCursor, static_cast<int>(view_.size()) - 1);
     cursor_ = pos;
     recalc();
-    if (view_ == expected)
+    if (keepView || view_ == expected)
         notify([this](TableObserver& o) { o.recordChanged(*this); });
     else
         notifyRefresh();
@@ -206,6 +224,32 @@ void Table::post() {
         notifyDetails();
     if (afterPost)
         afterPost(*this);
+}
+
+bool Table::postKeepsView(const detail::Row& stored) {
+    // The row keeps its place when no field of the order changed, and its answer to the
+    // filter when no field the filter reads changed; a filter handler may read anything.
+    if (filtered_ && filterHandler_)
+        return false;
+    auto same = [&](int fi) { return stored.values[fi] == buffer_.values[fi]; };
+    if (filtered_ && filterExpr_) {
+        try {
+            resolveFilterSlots();
+        } catch (...) {
+            return false;
+        }
+        for (int fi : filterSlots_)
+            if (!fields_[fi]->isStored() || !same(fi))
+                return false;
+    }
+    try {
+        for (int fi : indexSlots())
+            if (!same(fi))
+                return false;
+    } catch (...) {
+        return false;
+    }
+    return true;
 }
 
 void Table::cancel() {
@@ -268,6 +312,8 @@ void Table::deleteRecord() {
         beforeScroll(*this);
     if (master_ && !master_->isEditing())
         master_->edit();
+    keepBase();
+    rowsChanged();
     detail::Rows& rows = *storage();
     int pos = cursor_;
     int sp = view_[pos];
@@ -305,6 +351,8 @@ void Table::emptyTable() {
     if (!storage()->empty()) {
         if (master_ && !master_->isEditing())
             master_->edit();
+        keepBase();
+        rowsChanged();
         storage()->clear();
         if (master_)
             master_->modified_ = true;
@@ -330,8 +378,26 @@ void Table::mergeChangeLog() {
         master_->mergeChangeLog();
         return;
     }
-    baseRows_ = rows_;
+    baseRows_.clear();
+    baseIsRows_ = true;
     changeCount_ = 0;
+}
+
+void Table::keepBase() {
+    // The base is copied only when the rows are about to differ from it: tables that are only
+    // read never hold their rows twice.
+    if (master_) {
+        master_->keepBase();
+        return;
+    }
+    if (baseIsRows_) {
+        baseRows_ = rows_;
+        baseIsRows_ = false;
+    }
+}
+
+void Table::rowsChanged() {
+    keyIndexes_.clear();
 }
 
 void Table::cancelUpdates() {
@@ -341,7 +407,12 @@ void Table::cancelUpdates() {
     }
     if (isEditing())
         cancel();
-    rows_ = baseRows_;
+    if (!baseIsRows_) {
+        rows_ = std::move(baseRows_);
+        baseRows_.clear();
+        baseIsRows_ = true;
+        rowsChanged();
+    }
     changeCount_ = 0;
     if (isActive())
         applyView(false);
@@ -350,7 +421,9 @@ void Table::cancelUpdates() {
 
 void Table::installRows(detail::Rows rows) {
     rows_ = std::move(rows);
-    baseRows_ = rows_;
+    baseRows_.clear();
+    baseIsRows_ = true;
+    rowsChanged();
     changeCount_ = 0;
 }
 

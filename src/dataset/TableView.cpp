@@ -4,6 +4,7 @@
 #include "rtl/Error.h"
 
 #include <algorithm>
+#include <span>
 
 // The visible rows of a table: filter, order, locate, bookmarks and peeking.
 namespace zrn::ds {
@@ -56,7 +57,11 @@ bool MatchValue(const Field& field, const Value& stored, const Value& wanted,
         return false;
     switch (stored.kind()) {
     case ValueKind::String: {
-        std::string w = wanted.toString();
+        // A wanted text is compared as it is; other values as their file text.
+        std::string converted;
+        if (wanted.kind() != ValueKind::String)
+            converted = wanted.toString();
+        const std::string& w = wanted.kind() == ValueKind::String ? wanted.asString() : converted;
         const std::string& s = stored.asString();
         if (options.partialKey)
             return text::StartsWith(s, w, options.caseInsensitive);
@@ -113,6 +118,21 @@ std::vector<int> Table::resolveFilter(const Expression& expr) const {
     return slots;
 }
 
+const std::vector<int>& Table::indexSlots() {
+    if (!indexSlotsValid_) {
+        indexSlots_ = resolveIndex(indexFieldNames_);
+        indexSlotsValid_ = true;
+    }
+    return indexSlots_;
+}
+
+void Table::resolveFilterSlots() {
+    if (filterSlotsFor_ == filterExpr_.get())
+        return;
+    filterSlots_ = resolveFilter(*filterExpr_);
+    filterSlotsFor_ = filterExpr_.get();
+}
+
 bool Table::rowAccepted(const detail::Row& row) {
     if (!filterExpr_ && !filterHandler_)
         return true;
@@ -126,8 +146,7 @@ bool Table::rowAccepted(const detail::Row& row) {
                 break;
             }
     if (!needsCalc)
-        return filterExpr_->holds(
-            [&](int slot) -> const Value& { return row.values[filterSlots_[slot]]; });
+        return filterExpr_->holdsRow(row.values.data(), filterSlots_.data(), filterValues_);
     std::vector<Value> calc;
     computeCalcFields(&row, calc);
     peeks_.push_back(Peek{&row, std::move(calc)});
@@ -136,27 +155,82 @@ bool Table::rowAccepted(const detail::Row& row) {
         ~Pop() { t.peeks_.pop_back(); }
     } pop{*this};
     if (filterExpr_) {
-        bool ok = filterExpr_->holds([&](int slot) -> const Value& {
-            int fi = filterSlots_[slot];
-            return fields_[fi]->isStored() ? row.values[fi] : peeks_.back().calc[fi];
-        });
+        bool ok = filterExpr_->holds(
+            [&](int slot) -> const Value& {
+                int fi = filterSlots_[slot];
+                return fields_[fi]->isStored() ? row.values[fi] : peeks_.back().calc[fi];
+            },
+            filterValues_);
         if (!ok)
             return false;
     }
     return !filterHandler_ || filterHandler_(*this);
 }
 
+bool Table::filterReadsCalculated() const {
+    for (int fi : filterSlots_)
+        if (!fields_[fi]->isStored())
+            return true;
+    return false;
+}
+
+bool Table::viewByKey(const detail::Rows& rows, std::vector<int>& view) {
+    // A filter that asks for one text of a stored text field needs to look only at the rows
+    // holding that text; the others fail that comparison. Only where nothing else runs per
+    // row: no handler, no calculated field.
+    if (master_ || filterHandler_ || !filterExpr_ || filterReadsCalculated())
+        return false;
+    int slot = -1;
+    const Value* key = nullptr;
+    if (!filterExpr_->keyTerm(filterValues_, slot, key))
+        return false;
+    const int fi = filterSlots_[slot];
+    if (fields_[fi]->type() != FieldType::String)
+        return false;
+    KeyIndex* index = nullptr;
+    for (KeyIndex& k : keyIndexes_)
+        if (k.field == fi)
+            index = &k;
+    if (!index) {
+        KeyIndex made;
+        made.field = fi;
+        made.usable = true;
+        for (int i = 0; i < static_cast<int>(rows.size()) && made.usable; ++i) {
+            const Value& v = rows[i].values[fi];
+            if (v.kind() == ValueKind::String)
+                made.rows[v.asString()].push_back(i);
+            else if (!v.isNull())
+                made.usable = false;
+        }
+        keyIndexes_.push_back(std::move(made));
+        index = &keyIndexes_.back();
+    }
+    if (!index->usable)
+        return false;
+    auto it = index->rows.find(key->asString());
+    if (it != index->rows.end())
+        for (int i : it->second)
+            if (rowAccepted(rows[i]))
+                view.push_back(i);
+    return true;
+}
+
 void Table::rebuildView() {
+    // Built apart and swapped in, so a failure leaves the view as it was; the buffer of the
+    // old view is used for the next one.
     std::vector<int> view;
+    view.swap(viewScratch_); // taken out: a filter handler may come back here
+    view.clear();
     const detail::Rows* rows = isActive() ? storage() : nullptr;
     if (rows) {
-        std::vector<int> index = resolveIndex(indexFieldNames_);
+        const std::vector<int>& index = indexSlots();
         if (filtered_ && filterExpr_)
-            filterSlots_ = resolveFilter(*filterExpr_);
+            resolveFilterSlots();
         bool filtering = filtered_ && (filterExpr_ || filterHandler_);
-        for (int i = 0; i < static_cast<int>(rows->size()); ++i)
-            if (!filtering || rowAccepted((*rows)[i]))
-                view.push_back(i);
+        if (!filtering || !viewByKey(*rows, view))
+            for (int i = 0; i < static_cast<int>(rows->size()); ++i)
+                if (!filtering || rowAccepted((*rows)[i]))
+                    view.push_back(i);
         if (!index.empty())
             std::stable_sort(view.begin(), view.end(), [&](int a, int b) {
                 for (int fi : index) {
@@ -168,6 +242,7 @@ void Table::rebuildView() {
             });
     }
     view_.swap(view);
+    viewScratch_.swap(view);
 }
 
 unsigned long long Table::rowIdAt(int position) const {
@@ -220,9 +295,11 @@ void Table::setIndexFieldNames(const std::string& fieldNames) {
         resolveIndex(fieldNames); // refuse unknown fields before anything changes
         checkBrowseMode();
         indexFieldNames_ = fieldNames;
+        indexSlotsValid_ = false;
         applyView(false);
     } else {
         indexFieldNames_ = fieldNames;
+        indexSlotsValid_ = false;
     }
 }
 
@@ -237,18 +314,35 @@ void Table::setTextOrder(TextOrder order) {
 // ---- filter ----
 
 void Table::setFilter(const std::string& expression) {
+    setFilter(expression, {});
+}
+
+void Table::setFilter(const std::string& expression, std::vector<Value> values) {
+    // The same expression again keeps its parsed form and its resolved fields.
+    const bool same = filterExpr_ && expression == filterText_;
     std::shared_ptr<const Expression> expr =
-        text::Trim(expression).empty() ? nullptr : Expression::Parse(expression, "filter");
+        same ? filterExpr_
+             : (text::Trim(expression).empty() ? nullptr : Expression::Parse(expression, "filter"));
+    if (expr && expr->parameterCount() > static_cast<int>(values.size()))
+        throw Error(messagePrefix() + "The filter \"" + expression + "\" needs " +
+                    std::to_string(expr->parameterCount()) + " values, " +
+                    std::to_string(values.size()) + " given");
+    auto take = [&]() {
+        if (!same) {
+            filterText_ = expression;
+            filterExpr_ = std::move(expr);
+            filterSlotsFor_ = nullptr;
+        }
+        filterValues_ = std::move(values);
+    };
     if (isActive() && filtered_) {
-        if (expr)
+        if (expr && filterSlotsFor_ != expr.get())
             resolveFilter(*expr);
         checkBrowseMode();
-        filterText_ = expression;
-        filterExpr_ = std::move(expr);
+        take();
         applyView(true);
     } else {
-        filterText_ = expression;
-        filterExpr_ = std::move(expr);
+        take();
     }
 }
 
@@ -286,19 +380,28 @@ void Table::refresh() {
 bool Table::locate(std::string_view fieldNames, const std::vector<Value>& values,
                    LocateOptions options) {
     ensureActive();
-    std::vector<Field*> fields;
-    for (const std::string& n : text::SplitNames(fieldNames))
-        fields.push_back(&fieldByName(n));
+    // Field lists are short: up to eight fields are kept without allocating.
+    Field* few[8];
+    std::vector<Field*> many;
+    std::span<Field*> fields;
+    if (fieldNames.find(';') == std::string_view::npos && !text::Trim(fieldNames).empty()) {
+        few[0] = &fieldByName(text::Trim(fieldNames));
+        fields = std::span<Field*>(few, 1);
+    } else {
+        for (const std::string& n : text::SplitNames(fieldNames))
+            many.push_back(&fieldByName(n));
+        fields = std::span<Field*>(many);
+    }
     if (fields.size() != values.size() || fields.empty())
         throw Error(messagePrefix() + "Locate needs one value per field of \"" +
                     std::string(fieldNames) + "\"");
     checkBrowseMode();
     const detail::Rows* rows = storage();
+    const bool needCalc =
+        std::any_of(fields.begin(), fields.end(), [](Field* f) { return !f->isStored(); });
     for (int pos = 0; pos < static_cast<int>(view_.size()); ++pos) {
         const detail::Row& row = (*rows)[view_[pos]];
         std::vector<Value> calc;
-        bool needCalc =
-            std::any_of(fields.begin(), fields.end(), [](Field* f) { return !f->isStored(); });
         if (needCalc)
             computeCalcFields(&row, calc);
         bool match = true;
@@ -346,13 +449,27 @@ RowPeek::RowPeek(Table& table, int position) : table_(&table) {
     const detail::Row* row = (table.isEditing() && position == table.cursor_)
                                  ? &table.buffer_
                                  : &(*table.storage())[table.view_[position]];
+    // The calculated values of a finished peek are kept for the next one.
     std::vector<Value> calc;
-    table.computeCalcFields(row, calc);
+    if (!table.calcPool_.empty()) {
+        calc = std::move(table.calcPool_.back());
+        table.calcPool_.pop_back();
+    }
+    try {
+        table.computeCalcFields(row, calc);
+    } catch (...) {
+        table.calcPool_.push_back(std::move(calc));
+        throw;
+    }
     table.peeks_.push_back(Table::Peek{row, std::move(calc)});
 }
 
 RowPeek::~RowPeek() {
+    std::vector<Value> calc = std::move(table_->peeks_.back().calc);
     table_->peeks_.pop_back();
+    // A bound on what is kept: peeks nest only a few deep.
+    if (table_->calcPool_.size() < 8)
+        table_->calcPool_.push_back(std::move(calc));
 }
 
 } // namespace zrn::ds

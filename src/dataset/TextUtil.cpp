@@ -2,6 +2,8 @@
 
 #include "rtl/TextCompare.h"
 
+#include <cstring>
+
 #include <charconv>
 #include <cmath>
 
@@ -66,6 +68,16 @@ std::string CutToChars(std::string s, int chars) {
 bool IsValidUtf8(std::string_view s) {
     size_t i = 0;
     while (i < s.size()) {
+        // Runs of plain ASCII, the bulk of every table file, are passed eight bytes at a time.
+        while (i + 8 <= s.size()) {
+            unsigned long long w;
+            std::memcpy(&w, s.data() + i, 8);
+            if (w & 0x8080808080808080ull)
+                break;
+            i += 8;
+        }
+        if (i >= s.size())
+            break;
         unsigned char c = static_cast<unsigned char>(s[i]);
         int extra = 0;
         unsigned int cp = 0;

@@ -59,8 +59,9 @@ public:
             text = rtl::Cp1252ToUtf8(text);
         checkCharacterReferences(text);
         pugi::xml_document doc;
-        pugi::xml_parse_result result =
-            doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+        // Parsed where it lies: the text is ours and no longer needed afterwards.
+        pugi::xml_parse_result result = doc.load_buffer_inplace(
+            text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
         if (!result)
             fail(std::string("not a valid XML data packet (") + result.description() +
                  " at offset " + std::to_string(result.offset) + ")");
@@ -211,6 +212,10 @@ private:
         std::map<std::string, int> byName;
         for (size_t i = 0; i < fields.size(); ++i)
             byName[text::Lower(fields[i].name)] = static_cast<int>(i);
+        // A field is found by its own name unless a later field has the same name.
+        std::vector<char> ownName(fields.size());
+        for (size_t i = 0; i < fields.size(); ++i)
+            ownName[i] = byName[text::Lower(fields[i].name)] == static_cast<int>(i);
         detail::Rows rows;
         for (pugi::xml_node n : parent.children()) {
             if (!IsRowElement(n))
@@ -218,12 +223,26 @@ private:
             detail::Row row;
             row.values.resize(fields.size());
             row.nested.resize(fields.size());
-            // Attributes that are no field (RowState, for one) are not data.
+            // Attributes that are no field (RowState, for one) are not data. They mostly come
+            // in the order of the fields: the field after the last one found is tried first.
+            size_t next = 0;
             for (pugi::xml_attribute a : n.attributes()) {
-                auto it = byName.find(text::Lower(a.name()));
-                if (it == byName.end() || fields[it->second].type == FieldType::Nested)
+                int fi = -1;
+                if (next < fields.size() && ownName[next] &&
+                    (fields[next].name == a.name() ||
+                     text::EqualsIgnoreCase(fields[next].name, a.name()))) {
+                    fi = static_cast<int>(next);
+                } else {
+                    auto it = byName.find(text::Lower(a.name()));
+                    if (it != byName.end())
+                        fi = it->second;
+                }
+                if (fi < 0)
                     continue;
-                row.values[it->second] = readValue(fields[it->second], a.value());
+                next = static_cast<size_t>(fi) + 1;
+                if (fields[fi].type == FieldType::Nested)
+                    continue;
+                row.values[fi] = readValue(fields[fi], a.value());
             }
             for (pugi::xml_node child : n.children()) {
                 if (child.type() != pugi::node_element)

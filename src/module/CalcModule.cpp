@@ -514,8 +514,9 @@ void CalcModule::CheckFinite(double value, const std::string& what) const {
         StopPass("The calculation cannot be completed: " + what + " is not a finite number.");
 }
 
-void CalcModule::StoreResult(const std::string& name, double value) {
-    CheckFinite(value, name);
+void CalcModule::StoreResult(std::string_view name, double value) {
+    if (!std::isfinite(value))
+        CheckFinite(value, std::string(name));
     SetMetric(Invoer(name), value);
 }
 

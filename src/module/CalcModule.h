@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zrn::lang {
@@ -66,7 +67,7 @@ public:
     // ---- record access ----
 
     //! A field of `cds_invoer` by name (throws when there is none).
-    ds::Field& Invoer(const std::string& name) const { return cds_invoer.fieldByName(name); }
+    ds::Field& Invoer(std::string_view name) const { return cds_invoer.fieldByName(name); }
     //! A unit-converting field of `cds_invoer` by name (throws for other fields).
     lang::TMetricField& Metric(const std::string& name) const;
     //! The layout rows (`index` numbered from 1) of the record.
@@ -263,7 +264,7 @@ protected:
     //! Stops the pass when value is not a finite number.
     void CheckFinite(double value, const std::string& what) const;
     //! Stores a finite metric value into a result field.
-    void StoreResult(const std::string& name, double value);
+    void StoreResult(std::string_view name, double value);
     //! The coefficient in `column` of the friction row with the lubrication code and the
     //! material's friction code (exact match); nothing when no row has that pair. A column the
     //! friction table lacks stops the pass with the text of `missingColumnKey` naming it: the
