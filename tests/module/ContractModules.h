@@ -96,43 +96,5 @@ struct FlexbeltContract {
 };
 
 using ContractTypes = ::testing::Types<BeltContract, ChainContract, FlexbeltContract>;
-                {"c_mat_code", "S_UHMWPE"},
-                {"g_mat_code_upper", "S_UHMWPE"},
-                {"g_mat_code_return", "S_HDPE"},
-                {"p_mat_code", "S_PET"},
-<<<<<<< HEAD
-                {"smering", "D"},
-                {"aantal_rijen", "2"},
-                {"tandwiel_grootte", "15"},
-                {"product_diameter", "66"},
-                {"product_gewicht", "500"},
-                {"hoogteverschil", "200"},
-                {"matsnelheid", "30"},
-                {"1:lengte", "2000"},
-                {"2:hoek", "90"},
-                {"3:lengte", "1500"}};
-    }
-    static Step StoppingStep() { return {"product_diameter", "0"}; }
-    static std::string ForeignFile() { return "ketting.XML"; }
-};
-
-using ContractTypes = ::testing::Types<BeltContract, ChainContract>;
-=======
-                {"product_gewicht", "20"},
-                {"matsnelheid", "30"},
-                {"smering", "W"},
-                {"tandwiel_grootte", "16"},
-                {"drive_type", "END"},
-                {"1:lengte", "2000"},
-                {"2:hoek", "90"},
-                {"3:lengte", "2000"}};
-    }
-    //! The first straight rising more than its length.
-    static Step StoppingStep() { return {"1:hoogteverschil", "3000"}; }
-    static std::string ForeignFile() { return "k_invoer.xml"; }
-};
-
-using ContractTypes = ::testing::Types<BeltContract, FlexbeltContract>;
->>>>>>> flexbelt
 
 } // namespace zrn::module::test
