@@ -72,9 +72,27 @@ put("fuzz_taal_files", "L_random_bytes", b"L" + RANDOM)
 put("fuzz_taal_files", "U_empty", b"U")
 put("fuzz_taal_files", "L_nested_elements_100000.xml", b"L" + NESTED)
 
-# A belt project with every number at +1e308, -1e308 and NaN.
+# A belt project with every real number at +1e308, -1e308, NaN or INF (and, for the first,
+# every whole number at its largest too), so that the load and the calculation see them.
 with open(os.path.join("tests", "fixtures", "belt_report", "project.xml"), "rb") as f:
     project = f.read()
-number = re.compile(rb'="-?[0-9]+(\.[0-9]+)?"')
-for name, value in (("max", b"1e308"), ("min", b"-1e308"), ("nan", b"NaN"), ("inf", b"INF")):
-    put("fuzz_project", "every_number_%s.xml" % name, number.sub(b'="' + value + b'"', project))
+reals = set(re.findall(rb'attrname="([^"]+)" fieldtype="r8"', project))
+wholes = set(re.findall(rb'attrname="([^"]+)" fieldtype="i4"', project))
+attribute = re.compile(rb' ([A-Za-z_][A-Za-z0-9_]*)="-?[0-9]+(\.[0-9]+)?"')
+
+
+def every(value, whole=None):
+    def swap(m):
+        if m.group(1) in reals:
+            return b' %s="%s"' % (m.group(1), value)
+        if whole is not None and m.group(1) in wholes:
+            return b' %s="%s"' % (m.group(1), whole)
+        return m.group(0)
+    return attribute.sub(swap, project)
+
+
+put("fuzz_project", "every_number_max.xml", every(b"1e308"))
+put("fuzz_project", "every_number_max_whole_too.xml", every(b"1e308", b"2147483647"))
+put("fuzz_project", "every_number_min.xml", every(b"-1e308"))
+put("fuzz_project", "every_number_nan.xml", every(b"NaN"))
+put("fuzz_project", "every_number_inf.xml", every(b"INF"))
