@@ -6,6 +6,6 @@ cd "$(dirname "$0")/.."
 scripts/install-packages.sh
 # The format is checked first: a mistake there is found in seconds, not after the build.
 git ls-files -co --exclude-standard -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' \
-    | xargs -r clang-format --dry-run -Werror
+    'fuzz/*.cpp' 'fuzz/*.h' | xargs -r clang-format --dry-run -Werror
 scripts/setup.sh -DZRN_WERROR=ON
 ctest --test-dir build --output-on-failure -j2

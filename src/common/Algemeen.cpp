@@ -70,6 +70,7 @@ std::string FindTableSource(const std::string& fileName) {
 void ReadTableFile(ds::Table& table, const std::string& fileName) {
     rtl::FileNumberFormat fileFormat;
     table.close();
+    ds::CheckTableFileSize(fileName);
     const std::string bytes = ReadFileBytes(fileName);
     // A binary packet is taken as it is: the text reader's line-break rule would damage it.
     if (ds::IsBinaryPacket(bytes)) {

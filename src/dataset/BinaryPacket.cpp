@@ -112,7 +112,7 @@ private:
 class Reader {
 public:
     Reader(std::string_view data, const std::string& source)
-        : data_(data), where_(SourcePrefix(source)) {}
+        : data_(data), where_(SourcePrefix(source)), budget_(where_) {}
 
     [[noreturn]] void fail(const std::string& what) const {
         throw Error(where_ + "not a valid table file (" + what + " at byte " +
@@ -177,6 +177,7 @@ public:
             fail("fields nested too deeply");
         // A field takes at least 14 bytes: two lengths, type, width and flags.
         uint32_t n = count(14);
+        budget_.fields(n);
         std::vector<PacketField> fields;
         fields.reserve(n);
         for (uint32_t i = 0; i < n; ++i) {
@@ -209,6 +210,7 @@ public:
         uint32_t n = count(fields.empty() ? 0 : fields.size());
         if (fields.empty() && n > 0)
             fail("rows without fields");
+        budget_.rows(n, fields.size());
         detail::Rows out;
         out.reserve(n);
         for (uint32_t r = 0; r < n; ++r) {
@@ -266,6 +268,7 @@ private:
     std::string_view data_;
     std::string where_;
     size_t pos_ = 0;
+    PacketBudget budget_;
 };
 
 } // namespace
@@ -275,6 +278,7 @@ bool IsBinaryPacket(std::string_view bytes) {
 }
 
 PacketData ReadBinaryPacket(std::string_view bytes, const std::string& source) {
+    CheckPacketSize(bytes.size(), SourcePrefix(source));
     Reader r(bytes, source);
     r.header();
     PacketData data;

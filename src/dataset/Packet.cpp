@@ -39,11 +39,19 @@ void LoadFromBytes(Table& table, std::string_view bytes, const std::string& sour
         LoadFromXml(table, bytes, source);
 }
 
+void CheckTableFileSize(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec)
+        CheckPacketSize(size, SourcePrefix(path));
+}
+
 void LoadFromFile(Table& table, const std::string& path) {
     table.close();
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw Error("Cannot open file \"" + path + "\". " + std::strerror(errno));
+    CheckTableFileSize(path);
     std::ostringstream content;
     content << in.rdbuf();
     if (in.bad())

@@ -70,6 +70,9 @@ bool IsBinaryPacket(std::string_view bytes);
 //! Loads either form, told apart by content: the binary magic, else XML.
 void LoadFromBytes(Table& table, std::string_view bytes, const std::string& source = {});
 
+//! Refuses (zrn::Error naming the file) a file larger than any table or project can be, before
+//! it is read into memory; a file whose size cannot be told passes.
+void CheckTableFileSize(const std::string& path);
 //! Loads a file of either form; a missing or unreadable file is an error naming it.
 void LoadFromFile(Table& table, const std::string& path);
 //! Writes the table to a file: XML when the extension is ".xml" in any case, else binary.

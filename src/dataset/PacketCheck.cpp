@@ -64,23 +64,30 @@ std::string Shown(std::string_view name) {
 
 class Checker {
 public:
-    explicit Checker(const std::string& where) : where_(where) {}
+    explicit Checker(const std::string& where) : where_(where), budget_(where) {}
 
-    void level(const std::vector<PacketField>& fields, const detail::Rows& rows, int depth) {
+    // The field list, once: a nested level's fields are checked once, not per nested row set.
+    void schema(const std::vector<PacketField>& fields, int depth) {
         if (depth > MaxPacketDepth)
             fail("the data packet is nested too deeply");
-        if (fields.empty() && !rows.empty())
-            fail("the data packet has rows but no fields");
+        budget_.fields(fields.size());
         for (size_t i = 0; i < fields.size(); ++i) {
             field(fields[i]);
             for (size_t k = 0; k < i; ++k)
                 if (text::EqualsIgnoreCase(fields[k].name, fields[i].name))
                     fail("the field '" + Shown(fields[i].name) + "' appears twice");
             if (fields[i].type == FieldType::Nested)
-                level(fields[i].fields, {}, depth + 1);
+                schema(fields[i].fields, depth + 1);
         }
+    }
+
+    // The rows of a level whose fields schema() checked.
+    void rowset(const std::vector<PacketField>& fields, const detail::Rows& rows) {
+        if (fields.empty() && !rows.empty())
+            fail("the data packet has rows but no fields");
+        budget_.rows(rows.size(), fields.size());
         for (const detail::Row& row : rows)
-            this->row(fields, row, depth);
+            this->row(fields, row);
     }
 
 private:
@@ -95,12 +102,12 @@ private:
             fail("the field '" + f.name + "' has an invalid WIDTH " + std::to_string(f.width));
     }
 
-    void row(const std::vector<PacketField>& fields, const detail::Row& row, int depth) {
+    void row(const std::vector<PacketField>& fields, const detail::Row& row) {
         for (size_t i = 0; i < fields.size(); ++i) {
             const PacketField& f = fields[i];
             if (f.type == FieldType::Nested) {
                 if (i < row.nested.size())
-                    level(f.fields, row.nested[i], depth + 1);
+                    rowset(f.fields, row.nested[i]);
                 continue;
             }
             static const Value none;
@@ -129,9 +136,35 @@ private:
     }
 
     std::string where_;
+    PacketBudget budget_;
 };
 
 } // namespace
+
+void PacketBudget::fields(std::size_t count) {
+    fields_ += count;
+    if (fields_ > MaxPacketFields)
+        throw Error(where_ + "the data packet has more than " + std::to_string(MaxPacketFields) +
+                    " fields");
+}
+
+void PacketBudget::rows(std::size_t count, std::size_t fieldsEach) {
+    rows_ += count;
+    if (rows_ > MaxPacketRows)
+        throw Error(where_ + "the data packet has more than " + std::to_string(MaxPacketRows) +
+                    " rows");
+    values_ += count * fieldsEach;
+    if (values_ > MaxPacketValues)
+        throw Error(where_ + "the data packet has more than " + std::to_string(MaxPacketValues) +
+                    " values");
+}
+
+void CheckPacketSize(std::size_t bytes, const std::string& where) {
+    if (bytes > MaxPacketBytes)
+        throw Error(where + "the file is larger than " +
+                    std::to_string(MaxPacketBytes / (1024 * 1024)) +
+                    " MB, more than any table or project can be");
+}
 
 bool IsFieldName(std::string_view name) {
     if (name.empty() || !text::IsValidUtf8(name))
@@ -146,7 +179,9 @@ bool IsFieldName(std::string_view name) {
 }
 
 void CheckPacket(const PacketData& packet, const std::string& where) {
-    Checker(where).level(packet.fields, packet.rows, 1);
+    Checker checker(where);
+    checker.schema(packet.fields, 1);
+    checker.rowset(packet.fields, packet.rows);
 }
 
 } // namespace zrn::ds

@@ -3,6 +3,7 @@
 #include "dataset/Field.h"
 #include "dataset/Row.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,35 @@ struct PacketData {
 
 //! Deepest nesting a packet may have; deeper ones are refused as malformed.
 inline constexpr int MaxPacketDepth = 16;
+//! Limits far above any real table or project (a few hundred rows of under a hundred fields,
+//! tens of kilobytes) that keep a hostile file harmless: the bytes of a packet or table
+//! file, the fields of a packet (all levels together), its rows and its values (a row holds
+//! one per field of its level; nested rows included).
+inline constexpr std::size_t MaxPacketBytes = 16 * 1024 * 1024;
+inline constexpr std::size_t MaxPacketFields = 2000;
+inline constexpr std::size_t MaxPacketRows = 1000000;
+inline constexpr std::size_t MaxPacketValues = 4000000;
+
+//! Refuses (zrn::Error, `where` in front of the message) a packet or table file larger than
+//! MaxPacketBytes.
+void CheckPacketSize(std::size_t bytes, const std::string& where);
+
+//! Counts the fields and rows of one packet as they are read and refuses (zrn::Error,
+//! `where` in front of the message) what passes a limit, before its memory is taken.
+class PacketBudget {
+public:
+    explicit PacketBudget(std::string where) : where_(std::move(where)) {}
+    //! Counts the fields of one level.
+    void fields(std::size_t count);
+    //! Counts rows of a level with fieldsEach fields.
+    void rows(std::size_t count, std::size_t fieldsEach);
+
+private:
+    std::string where_;
+    std::size_t fields_ = 0;
+    std::size_t rows_ = 0;
+    std::size_t values_ = 0;
+};
 
 //! The packet's view of the table and its classes' private parts.
 class PacketAccess {

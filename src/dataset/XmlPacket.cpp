@@ -48,9 +48,10 @@ const char* WriteTypeName(FieldType type) {
 
 class XmlReader {
 public:
-    explicit XmlReader(const std::string& source) : where_(SourcePrefix(source)) {}
+    explicit XmlReader(const std::string& source) : where_(SourcePrefix(source)), budget_(where_) {}
 
     PacketData read(std::string_view xml) {
+        CheckPacketSize(xml.size(), where_);
         std::string text(xml);
         if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
             text.erase(0, 3);
@@ -59,12 +60,18 @@ public:
             text = rtl::Cp1252ToUtf8(text);
         checkCharacterReferences(text);
         pugi::xml_document doc;
-        // Parsed where it lies: the text is ours and no longer needed afterwards.
-        pugi::xml_parse_result result = doc.load_buffer_inplace(
-            text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+        // Parsed where it lies: the text is ours and no longer needed afterwards. The parser
+        // never expands entities other than the five of XML; a document type is parsed only
+        // to refuse it, so an entity a packet declares is not read as its name.
+        pugi::xml_parse_result result =
+            doc.load_buffer_inplace(text.data(), text.size(),
+                                    pugi::parse_default | pugi::parse_doctype, pugi::encoding_utf8);
         if (!result)
             fail(std::string("not a valid XML data packet (") + result.description() +
                  " at offset " + std::to_string(result.offset) + ")");
+        for (pugi::xml_node n : doc.children())
+            if (n.type() == pugi::node_doctype)
+                fail("a data packet has no document type declaration (<!DOCTYPE>)");
         pugi::xml_node packet = doc.child("DATAPACKET");
         if (!packet)
             fail("not a data packet (no DATAPACKET element)");
@@ -127,6 +134,7 @@ private:
             fail("the data packet is nested too deeply");
         std::vector<PacketField> out;
         for (pugi::xml_node f : fields.children("FIELD")) {
+            budget_.fields(1);
             PacketField pf;
             pf.name = f.attribute("attrname").value();
             if (pf.name.empty())
@@ -220,6 +228,7 @@ private:
         for (pugi::xml_node n : parent.children()) {
             if (!IsRowElement(n))
                 continue;
+            budget_.rows(1, fields.size());
             detail::Row row;
             row.values.resize(fields.size());
             row.nested.resize(fields.size());
@@ -258,6 +267,7 @@ private:
     }
 
     std::string where_;
+    PacketBudget budget_;
 };
 
 void AppendEscaped(std::string& out, std::string_view s) {

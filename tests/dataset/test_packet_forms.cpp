@@ -396,3 +396,71 @@ TEST(PacketForms, WhatEitherReaderAcceptsEitherFormKeeps) {
     EXPECT_GT(accepted, 1000);
     EXPECT_GT(refused, 300);
 }
+
+// A hostile file passes none of the limits far above any real table: each is refused with the
+// limit it passes, and a document type (with its entities) is never read.
+TEST(PacketForms, HostileFilesAreRefusedWithTheLimitTheyPass) {
+    auto xmlFields = [](int count, const std::string& rows) {
+        std::string fields;
+        for (int i = 0; i < count; ++i)
+            fields += "<FIELD attrname=\"f" + std::to_string(i) + "\" fieldtype=\"i4\"/>";
+        return kHead + "<METADATA><FIELDS>" + fields + "</FIELDS><PARAMS/></METADATA><ROWDATA>" +
+               rows + "</ROWDATA></DATAPACKET>";
+    };
+    auto repeat = [](const std::string& s, std::size_t n) {
+        std::string out;
+        out.reserve(s.size() * n);
+        for (std::size_t i = 0; i < n; ++i)
+            out += s;
+        return out;
+    };
+    Binary manyFields;
+    manyFields.u32(2001);
+    for (int i = 0; i < 2001; ++i)
+        manyFields.field("f" + std::to_string(i), 2);
+    manyFields.u32(0);
+    Binary manyRows;
+    manyRows.u32(1).field("ja", 3).u32(1000001);
+    for (int i = 0; i < 1000001; ++i)
+        manyRows.u8(0);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"xml: entities",
+         "<?xml version=\"1.0\"?><!DOCTYPE DATAPACKET [<!ENTITY a \"aaaaaaaaaa\">"
+         "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>" +
+             XmlOneTextField("naam", "<ROW naam=\"&b;\"/>").substr(kHead.find("<DATAPACKET")),
+         "no document type declaration"},
+        {"xml: fields", xmlFields(2001, ""), "more than 2000 fields"},
+        {"binary: fields", manyFields.bytes(), "more than 2000 fields"},
+        {"xml: rows", XmlOneTextField("naam", repeat("<ROW/>", 1000001)), "more than 1000000 rows"},
+        {"binary: rows", manyRows.bytes(), "more than 1000000 rows"},
+        {"xml: values", xmlFields(2000, repeat("<ROW/>", 2001)), "more than 4000000 values"},
+        {"xml: bytes", XmlOneTextField("naam", std::string(16 * 1024 * 1024, ' ')),
+         "larger than 16 MB"},
+    };
+    for (const Case& c : cases) {
+        Table t;
+        const std::string message = Refusal(t, c.bytes, "groot.xml");
+        EXPECT_NE(message.find(c.says), std::string::npos) << c.what << ": " << message;
+    }
+
+    // A file that large is refused before it is read.
+    const auto path = std::filesystem::temp_directory_path() / "zrn_packet_too_large.xml";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.seekp(16 * 1024 * 1024);
+        out.put(' ');
+    }
+    Table t;
+    try {
+        LoadFromFile(t, path.string());
+        ADD_FAILURE() << "a file of 16 MB and a byte was read";
+    } catch (const zrn::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("larger than 16 MB"), std::string::npos) << e.what();
+    }
+    std::filesystem::remove(path);
+}
