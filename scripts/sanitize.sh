@@ -17,7 +17,8 @@ fuzz_timeout=${FUZZ_TIMEOUT:-10}
 jobs=${BUILD_JOBS:-2}
 run=(nice -n "${NICE:-0}")
 
-scripts/install-packages.sh
+# clang and its sanitizer and fuzzer runtime come on top of what every build needs.
+scripts/install-packages.sh clang-14 libclang-rt-14-dev
 
 # Reports from inside system libraries only, one reason per line (scripts/sanitize.supp).
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
