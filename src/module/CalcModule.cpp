@@ -156,8 +156,8 @@ void CalcModule::AddTable(ds::Table& table, const std::string& file, bool langua
     tables_.push_back({&table, file, languageTexts, filtered});
 }
 
-void CalcModule::AddLookup(LookupSpec spec) {
-    lookups_.push_back(std::move(spec));
+void CalcModule::AddLookup(LookupEntry entry) {
+    lookups_.push_back(std::move(entry));
 }
 
 void CalcModule::ShowKeyText(ds::Table& table, const std::string& keyField,
@@ -182,39 +182,39 @@ void CalcModule::ShowSprocketText(ds::Table& table) {
     };
 }
 
-const LookupSpec* CalcModule::FindLookup(const std::string& fieldName) const {
-    for (const LookupSpec& lookup : lookups_)
+const LookupEntry* CalcModule::FindLookup(const std::string& fieldName) const {
+    for (const LookupEntry& lookup : lookups_)
         if (lookup.inputField == fieldName)
             return &lookup;
     return nullptr;
 }
 
 ds::Table* CalcModule::LookupTable(const std::string& fieldName) const {
-    const LookupSpec* lookup = FindLookup(fieldName);
+    const LookupEntry* lookup = FindLookup(fieldName);
     return lookup ? lookup->list : nullptr;
 }
 
 std::string CalcModule::LookupKeyField(const std::string& fieldName) const {
-    const LookupSpec* lookup = FindLookup(fieldName);
+    const LookupEntry* lookup = FindLookup(fieldName);
     return lookup ? lookup->keyField : std::string();
 }
 
 void CalcModule::OpenTables() {
     const std::string& dir = DataDirectory();
-    for (const TableSpec& spec : tables_) {
-        common::LoadTable(*spec.table, dir + spec.file);
-        if (spec.filtered)
-            spec.table->setFiltered(true);
+    for (const TableEntry& entry : tables_) {
+        common::LoadTable(*entry.table, dir + entry.file);
+        if (entry.filtered)
+            entry.table->setFiltered(true);
     }
     common::LoadTable(cds_invoer, dir + templateFile_);
 }
 
 void CalcModule::RefreshLookupTables() {
-    for (const TableSpec& spec : tables_) {
-        if (!spec.languageTexts || !spec.table->isActive())
+    for (const TableEntry& entry : tables_) {
+        if (!entry.languageTexts || !entry.table->isActive())
             continue;
-        spec.table->close();
-        spec.table->open();
+        entry.table->close();
+        entry.table->open();
     }
     // Reopening goes to the first row; the record's choices must stay the rows in use.
     PositionLookupRows();
@@ -223,7 +223,7 @@ void CalcModule::RefreshLookupTables() {
 void CalcModule::PositionLookupRows() {
     if (!cds_invoer.isActive())
         return;
-    for (const LookupSpec& lookup : lookups_) {
+    for (const LookupEntry& lookup : lookups_) {
         ds::Table* list = lookup.list;
         const ds::Field& data = Invoer(lookup.inputField);
         if (!list || !list->isActive() || data.isNull())
@@ -627,7 +627,7 @@ void CalcModule::EnterZoneText(int index, const std::string& fieldName, const st
 }
 
 void CalcModule::PickLookup(const std::string& fieldName, const std::string& key) {
-    const LookupSpec* lookup = FindLookup(fieldName);
+    const LookupEntry* lookup = FindLookup(fieldName);
     if (!lookup || !lookup->list)
         throw Error("Field '" + fieldName + "' has no lookup list");
     if (!ChooseLookupRow(*lookup, key))
@@ -643,7 +643,7 @@ void CalcModule::PickLookup(const std::string& fieldName, const std::string& key
 }
 
 void CalcModule::EnterLookup(const std::string& fieldName) {
-    const LookupSpec* lookup = FindLookup(fieldName);
+    const LookupEntry* lookup = FindLookup(fieldName);
     ds::Field& data = Invoer(fieldName);
     if (!lookup || !lookup->list || !lookup->list->isActive() || !data.isNull())
         return;

@@ -4,7 +4,7 @@
 #include "dataset/Table.h"
 #include "lang/MetricField.h"
 #include "lang/TaalObserver.h"
-#include "module/LookupSpec.h"
+#include "module/LookupEntry.h"
 #include "rtl/Error.h"
 
 #include <optional>
@@ -29,7 +29,7 @@ public:
 };
 
 //! One reference table of a module and the file it is read from.
-struct TableSpec {
+struct TableEntry {
     ds::Table* table = nullptr;
     std::string file;           //!< name in the data directory
     bool languageTexts = false; //!< holds texts of the language: reopened on a language change
@@ -97,11 +97,11 @@ public:
     // ---- tables and lookups ----
 
     //! The reference tables in the order they are read.
-    const std::vector<TableSpec>& Tables() const { return tables_; }
+    const std::vector<TableEntry>& Tables() const { return tables_; }
     //! The lookup lists of the record's fields.
-    const std::vector<LookupSpec>& Lookups() const { return lookups_; }
+    const std::vector<LookupEntry>& Lookups() const { return lookups_; }
     //! The lookup of an input field, or null.
-    const LookupSpec* FindLookup(const std::string& fieldName) const;
+    const LookupEntry* FindLookup(const std::string& fieldName) const;
     //! The list table behind the lookup box of a field, or null for other fields.
     ds::Table* LookupTable(const std::string& fieldName) const;
     //! The list table's key field name for a lookup field ("" for other fields).
@@ -201,7 +201,7 @@ protected:
     void AddTable(ds::Table& table, const std::string& file, bool languageTexts = false,
                   bool filtered = false);
     //! Adds the lookup list of an input field.
-    void AddLookup(LookupSpec spec);
+    void AddLookup(LookupEntry entry);
     //! Fills `textField` of every row read with the language text of the key in `keyField`
     //! (left empty without a language service).
     void ShowKeyText(ds::Table& table, const std::string& keyField, const std::string& textField);
@@ -307,8 +307,8 @@ private:
     std::string templateFile_;
     std::string notProjectKey_;
     std::string layoutName_;
-    std::vector<TableSpec> tables_;
-    std::vector<LookupSpec> lookups_;
+    std::vector<TableEntry> tables_;
+    std::vector<LookupEntry> lookups_;
     ds::Table* layoutRows_ = nullptr;
     common::DataDirectoryProperty dataDirectory_;
 

@@ -95,8 +95,8 @@ TYPED_TEST(ModuleContract, TheTemplateOpensReadyForInput) {
     EXPECT_TRUE(m.cds_invoer.isActive());
     EXPECT_TRUE(m.cds_invoer.isEditing());
     EXPECT_TRUE(m.LayoutRows().isActive());
-    for (const TableSpec& spec : m.Tables())
-        EXPECT_TRUE(spec.table->isActive()) << spec.file;
+    for (const TableEntry& entry : m.Tables())
+        EXPECT_TRUE(entry.table->isActive()) << entry.file;
     // Nothing is typed yet, so something blocks the calculation.
     EXPECT_NE(m.CheckInput(), nullptr);
 }
@@ -194,8 +194,8 @@ TYPED_TEST(ModuleContract, AStoppedPassIsToldOnceAndSaidInTheWarning) {
 TYPED_TEST(ModuleContract, ReportsLeaveEveryCursorWhereItWas) {
     CalcModule& m = this->OpenComplete();
     std::vector<ds::Table*> tables{&m.cds_invoer, &m.LayoutRows()};
-    for (const TableSpec& spec : m.Tables())
-        tables.push_back(spec.table);
+    for (const TableEntry& entry : m.Tables())
+        tables.push_back(entry.table);
     std::vector<int> before;
     for (ds::Table* t : tables)
         before.push_back(t->recNo());

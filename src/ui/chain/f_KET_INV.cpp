@@ -271,7 +271,7 @@ void TFrm_Ket_Invoer::BindControls() {
         {cbReturn, "g_mat_code_return"}, {cbProduct, "p_mat_code"}, {cbSmering, "smering"},
         {cbSprocket, "tandwiel_grootte"}};
     for (const auto& [combo, field] : combos) {
-        const module::LookupSpec* lookup = dm.FindLookup(field);
+        const module::LookupEntry* lookup = dm.FindLookup(field);
         combo->setTable(invoer);
         combo->setDataField(field);
         combo->setListSource(lookup->list, lookup->keyField, lookup->listField);

@@ -32,12 +32,12 @@ namespace zrn::ui {
 // ---- creation ----
 
 ModuleInputWindow::ModuleInputWindow(std::unique_ptr<module::CalcModule> module,
-                                     ModuleInputSpec spec, QWidget* parent)
-    : QMainWindow(parent), spec_(std::move(spec)), module_(std::move(module)) {
-    setObjectName(QString::fromLatin1(spec_.objectName));
-    setWindowTitle(spec_.defaultCaption);
+                                     ModuleInputSetup setup, QWidget* parent)
+    : QMainWindow(parent), setup_(std::move(setup)), module_(std::move(module)) {
+    setObjectName(QString::fromLatin1(setup_.objectName));
+    setWindowTitle(setup_.defaultCaption);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(ImageList::ModuleImages().icon(spec_.image));
+    setWindowIcon(ImageList::ModuleImages().icon(setup_.image));
     TaalObserver.OnTaalChange = [this](lang::TTaalObserver&, lang::ITaalSubject& subject) {
         TaalObserverTaalChange(subject);
     };
@@ -64,7 +64,7 @@ void ModuleInputWindow::BuildActions() {
                                  ImageList::SaveAs, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
     act_file_close = NewAction("act_file_close", "S_CLOSE", "&Close", this, ImageList::Close);
     act_clear_zones =
-        NewAction("act_clear_zones", spec_.clearLayoutKey, spec_.clearLayoutCaption, this);
+        NewAction("act_clear_zones", setup_.clearLayoutKey, setup_.clearLayoutCaption, this);
     act_reset_all = NewAction("act_reset_all", "S_RESET_ALL", "Reset &All", this, ImageList::Reset);
     act_results = NewAction("act_results", "S_RESULTS", "&Results", this, ImageList::Results);
     act_results_no_image = NewAction("act_results_no_image", "S_RESULTS", "&Results", this);
@@ -148,9 +148,9 @@ void ModuleInputWindow::TaalObserverTaalChange(lang::ITaalSubject& subject) {
 }
 
 void ModuleInputWindow::UpdateCaption() {
-    QString caption = spec_.defaultCaption;
+    QString caption = setup_.defaultCaption;
     if (lang::TTaalComponent* service = TaalComponent())
-        caption = TaalToQt(lang::TaalText(*service, spec_.captionKey));
+        caption = TaalToQt(lang::TaalText(*service, setup_.captionKey));
     if (!projectFile_.isEmpty())
         caption += QStringLiteral(" - ") + QFileInfo(projectFile_).fileName();
     setWindowTitle(caption);
@@ -180,8 +180,8 @@ QString ModuleInputWindow::ProjectDialogDirectory() const {
 
 void ModuleInputWindow::act_file_loadExecute() {
     TFileDialogRequest request;
-    request.filter = spec_.projectFilter;
-    request.defaultExtension = spec_.projectExtension;
+    request.filter = setup_.projectFilter;
+    request.defaultExtension = setup_.projectExtension;
     request.initialDirectory = ProjectDialogDirectory();
     request.fileName = projectFile_;
     const QString chosen = RunFileDialog(this, request);
@@ -227,8 +227,8 @@ void ModuleInputWindow::act_file_saveExecute() {
 void ModuleInputWindow::act_file_save_asExecute() {
     TFileDialogRequest request;
     request.save = true;
-    request.filter = spec_.projectFilter;
-    request.defaultExtension = spec_.projectExtension;
+    request.filter = setup_.projectFilter;
+    request.defaultExtension = setup_.projectExtension;
     request.initialDirectory = ProjectDialogDirectory();
     request.fileName = projectFile_;
     const QString chosen = RunFileDialog(this, request);

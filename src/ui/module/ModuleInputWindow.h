@@ -30,7 +30,7 @@ class TTaalLabel;
 
 //! What a module tells its input window: its name, caption, glyph, project files and the
 //! command that clears its layout.
-struct ModuleInputSpec {
+struct ModuleInputSetup {
     const char* objectName;         //!< e.g. "Mat_Invoer"
     std::string captionKey;         //!< e.g. "S_BELT_CALCULATION_PROGRAM"
     QString defaultCaption;         //!< the caption until the language file answers
@@ -136,7 +136,7 @@ protected:
     //! "data" beside the program (a directory that cannot be read is shown in a message box;
     //! the window then shows an empty form). The module's constructor then builds its form
     //! and ends with FinishForm.
-    ModuleInputWindow(std::unique_ptr<module::CalcModule> module, ModuleInputSpec spec,
+    ModuleInputWindow(std::unique_ptr<module::CalcModule> module, ModuleInputSetup setup,
                       QWidget* parent = nullptr);
 
     //! Makes client the window's form, collects its language labels and takes the project
@@ -165,7 +165,7 @@ private:
     bool MaySaveBeforeClose();
     void AfterProjectReplaced();
 
-    ModuleInputSpec spec_;
+    ModuleInputSetup setup_;
     std::unique_ptr<module::CalcModule> module_;
     QPointer<ModuleResultsWindow> results_;
     const ImageList* images_ = nullptr;

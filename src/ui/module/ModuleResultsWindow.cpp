@@ -30,12 +30,12 @@ constexpr int kValueWidth = 72;
 
 } // namespace
 
-ModuleResultsWindow::ModuleResultsWindow(ModuleResultsSpec spec, QWidget* parent)
-    : QMainWindow(parent), spec_(std::move(spec)),
+ModuleResultsWindow::ModuleResultsWindow(ModuleResultsSetup setup, QWidget* parent)
+    : QMainWindow(parent), setup_(std::move(setup)),
       reports_(std::make_unique<ReportCommands>(
           *this, [this]() -> Tfrm_flex_report& { return ReportWindow(); })) {
-    setObjectName(QString::fromLatin1(spec_.objectName));
-    setWindowTitle(spec_.defaultCaption);
+    setObjectName(QString::fromLatin1(setup_.objectName));
+    setWindowTitle(setup_.defaultCaption);
     TaalObserver.OnTaalChange = [this](lang::TTaalObserver&, lang::ITaalSubject& subject) {
         TaalObserverTaalChange(subject);
     };
@@ -165,7 +165,7 @@ void ModuleResultsWindow::SetImages(const ImageList& images) {
 }
 
 void ModuleResultsWindow::TaalObserverTaalChange(lang::ITaalSubject& subject) {
-    setWindowTitle(TaalToQt(lang::TaalText(subject, spec_.captionKey)));
+    setWindowTitle(TaalToQt(lang::TaalText(subject, setup_.captionKey)));
     Relabel(subject);
 }
 

@@ -28,7 +28,7 @@ class TTaalAction;
 class TTaalLabel;
 
 //! What a module tells its results window: its name and its caption.
-struct ModuleResultsSpec {
+struct ModuleResultsSetup {
     const char* objectName; //!< e.g. "Mat_uitvoer"
     std::string captionKey; //!< e.g. "S_BELT_CALCULATION_RESULTS"
     QString defaultCaption; //!< the caption until the language file answers
@@ -87,7 +87,7 @@ public:
     QToolBar* ToolBar1 = nullptr;                  //!< the window's toolbar
 
 protected:
-    explicit ModuleResultsWindow(ModuleResultsSpec spec, QWidget* parent = nullptr);
+    explicit ModuleResultsWindow(ModuleResultsSetup setup, QWidget* parent = nullptr);
 
     //! A read-only value following a result field of the input record.
     TDBText* NewValue(const std::string& fieldName, QWidget* parent);
@@ -115,7 +115,7 @@ private:
     void BuildMenus();
     void TaalObserverTaalChange(lang::ITaalSubject& subject);
 
-    ModuleResultsSpec spec_;
+    ModuleResultsSetup setup_;
     module::CalcModule* module_ = nullptr;
     std::unique_ptr<ReportCommands> reports_;
     QPointer<Tfrm_flex_report> host_;

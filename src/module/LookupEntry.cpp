@@ -1,10 +1,10 @@
-#include "module/LookupSpec.h"
+#include "module/LookupEntry.h"
 
 #include "dataset/Table.h"
 
 namespace zrn::module {
 
-bool ChooseLookupRow(const LookupSpec& lookup, const std::string& key) {
+bool ChooseLookupRow(const LookupEntry& lookup, const std::string& key) {
     if (!lookup.list || !lookup.list->isActive())
         return false;
     return lookup.list->locate(lookup.keyField, {ds::Value(key)});

@@ -11,7 +11,7 @@ namespace zrn::module {
 //! The lookup list of an input field: the list table, the key the field stores and the
 //! text the list shows. One entry serves the input window's lookup box and the replay of a
 //! user's pick alike.
-struct LookupSpec {
+struct LookupEntry {
     std::string inputField;    //!< field of `cds_invoer` that stores the key
     ds::Table* list = nullptr; //!< the list table
     std::string keyField;      //!< key field of the list table
@@ -20,6 +20,6 @@ struct LookupSpec {
 
 //! Moves the list to the row whose key equals key (a number key matches its text, "12"
 //! matches 12). False when no visible row has it; the cursor then stays where it was.
-bool ChooseLookupRow(const LookupSpec& lookup, const std::string& key);
+bool ChooseLookupRow(const LookupEntry& lookup, const std::string& key);
 
 } // namespace zrn::module
