@@ -38,34 +38,8 @@ namespace {
 
 //! A fixed-width number edit: wide enough for the values of the form, not wider.
 constexpr int kEditWidth = 110;
-constexpr int kComboChars = 16;
-
-//! The form grid of a group: its own font is the regular one (the heading alone is bold).
-QGridLayout* NewFormGrid(QGroupBox* group) {
-    QWidget* body = NewGroupBody(group);
-    auto* grid = new QGridLayout(body);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(4);
-    grid->setColumnStretch(3, 1);
-    return grid;
-}
-
-TDBEdit* NewEdit(const char* name, QWidget* parent) {
-    auto* edit = new TDBEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setFixedWidth(kEditWidth);
-    return edit;
-}
-
-TDBLookupComboBox* NewCombo(const char* name, QWidget* parent) {
-    auto* combo = new TDBLookupComboBox(parent);
-    combo->setObjectName(QString::fromLatin1(name));
-    // As wide as the longest entry of its list, in whatever language the list is.
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    combo->setMinimumContentsLength(kComboChars);
-    return combo;
-}
+//! The column of a form grid that takes the spare width.
+constexpr int kStretchColumn = 3;
 
 //! The stored form of a field's value: metric for a quantity, whatever is shown.
 std::string StoredText(const ds::Field& field) {
@@ -190,13 +164,13 @@ QWidget* TMat_Invoer::BuildForm() {
 
 QWidget* TMat_Invoer::BuildBeltGroup() {
     grp_belt = NewGroup("grp_belt", this);
-    QGridLayout* grid = NewFormGrid(grp_belt);
+    QGridLayout* grid = NewFormGrid(grp_belt, kStretchColumn);
     QWidget* body = grid->parentWidget();
-    Edit1 = NewEdit("Edit1", body);
+    Edit1 = NewEdit("Edit1", body, kEditWidth);
     Edit1->setFixedWidth(kEditWidth * 2);
     cbx_mat = NewCombo("cbx_mat", body);
-    Edit2 = NewEdit("Edit2", body);
-    Edit3 = NewEdit("Edit3", body);
+    Edit2 = NewEdit("Edit2", body, kEditWidth);
+    Edit3 = NewEdit("Edit3", body, kEditWidth);
     AddFieldRow(*grid, 0, "S_PROJECTNAME", Edit1);
     AddFieldRow(*grid, 1, "S_BELTTYPE", cbx_mat);
     AddFieldRow(*grid, 2, "S_MINUS_LENGTH", Edit2, NewUnitLabel("M", body));
@@ -206,19 +180,19 @@ QWidget* TMat_Invoer::BuildBeltGroup() {
 
 QWidget* TMat_Invoer::BuildProductGroup() {
     grp_product = NewGroup("grp_product", this);
-    QGridLayout* grid = NewFormGrid(grp_product);
+    QGridLayout* grid = NewFormGrid(grp_product, kStretchColumn);
     QWidget* body = grid->parentWidget();
     cbx_product = NewCombo("cbx_product", body);
     pnl_frc_prod = new QWidget(body);
     pnl_frc_prod->setObjectName(QStringLiteral("pnl_frc_prod"));
     auto* panel = new QHBoxLayout(pnl_frc_prod);
     panel->setContentsMargins(0, 0, 0, 0);
-    edt_frc_prod = NewEdit("edt_frc_prod", pnl_frc_prod);
+    edt_frc_prod = NewEdit("edt_frc_prod", pnl_frc_prod, kEditWidth);
     panel->addWidget(edt_frc_prod);
-    edt_load = NewEdit("edt_load", body);
-    edt_weight = NewEdit("edt_weight", body);
-    edt_diameter = NewEdit("edt_diameter", body);
-    Edit7 = NewEdit("Edit7", body);
+    edt_load = NewEdit("edt_load", body, kEditWidth);
+    edt_weight = NewEdit("edt_weight", body, kEditWidth);
+    edt_diameter = NewEdit("edt_diameter", body, kEditWidth);
+    Edit7 = NewEdit("Edit7", body, kEditWidth);
     AddFieldRow(*grid, 0, "S_MATERIAL_PRODUCT", cbx_product);
     AddFieldRow(*grid, 1, "S_COEFFICIENT_OF_FRICTION", pnl_frc_prod)->setBuddy(edt_frc_prod);
     AddFieldRow(*grid, 2, "S_LOAD", edt_load, NewUnitLabel("KG/M2", body));
@@ -231,19 +205,19 @@ QWidget* TMat_Invoer::BuildProductGroup() {
 
 QWidget* TMat_Invoer::BuildConveyorGroup() {
     grp_conveyor = NewGroup("grp_conveyor", this);
-    QGridLayout* grid = NewFormGrid(grp_conveyor);
+    QGridLayout* grid = NewFormGrid(grp_conveyor, kStretchColumn);
     QWidget* body = grid->parentWidget();
     cbx_support = NewCombo("cbx_support", body);
     cbx_geleiding = NewCombo("cbx_geleiding", body);
-    Edit13 = NewEdit("Edit13", body);
-    Edit8 = NewEdit("Edit8", body);
+    Edit13 = NewEdit("Edit13", body, kEditWidth);
+    Edit8 = NewEdit("Edit8", body, kEditWidth);
     cbx_smering = NewCombo("cbx_smering", body);
-    Edit9 = NewEdit("Edit9", body);
-    Edit10 = NewEdit("Edit10", body);
-    Edit11 = NewEdit("Edit11", body);
+    Edit9 = NewEdit("Edit9", body, kEditWidth);
+    Edit10 = NewEdit("Edit10", body, kEditWidth);
+    Edit11 = NewEdit("Edit11", body, kEditWidth);
     cbx_tandwiel = NewCombo("cbx_tandwiel", body);
     cbx_boring = NewCombo("cbx_boring", body);
-    Edit12 = NewEdit("Edit12", body);
+    Edit12 = NewEdit("Edit12", body, kEditWidth);
 
     auto* centre = new QWidget(body);
     auto* centreRow = new QHBoxLayout(centre);
@@ -259,7 +233,7 @@ QWidget* TMat_Invoer::BuildConveyorGroup() {
     pnl_frc_geleiding->setObjectName(QStringLiteral("pnl_frc_geleiding"));
     auto* panel = new QHBoxLayout(pnl_frc_geleiding);
     panel->setContentsMargins(0, 0, 0, 0);
-    edt_frc_geleiding = NewEdit("edt_frc_geleiding", pnl_frc_geleiding);
+    edt_frc_geleiding = NewEdit("edt_frc_geleiding", pnl_frc_geleiding, kEditWidth);
     panel->addWidget(edt_frc_geleiding);
 
     int row = 0;

@@ -35,40 +35,15 @@ namespace {
 
 //! A fixed-width number edit: wide enough for the values of the form, not wider.
 constexpr int kEditWidth = 90;
-constexpr int kComboChars = 16;
-
-QGridLayout* NewFormGrid(QGroupBox* group) {
-    QWidget* body = NewGroupBody(group);
-    auto* grid = new QGridLayout(body);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(4);
-    grid->setColumnStretch(4, 1);
-    return grid;
-}
-
-TDBEdit* NewEdit(const char* name, QWidget* parent) {
-    auto* edit = new TDBEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setFixedWidth(kEditWidth);
-    return edit;
-}
+//! The column of a form grid that takes the spare width.
+constexpr int kStretchColumn = 4;
 
 //! An edit that shows what the calculation takes from the chain: no input, Tab passes it.
 TDBEdit* NewShownEdit(const char* name, QWidget* parent) {
-    TDBEdit* edit = NewEdit(name, parent);
+    TDBEdit* edit = NewEdit(name, parent, kEditWidth);
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::NoFocus);
     return edit;
-}
-
-TDBLookupComboBox* NewCombo(const char* name, QWidget* parent) {
-    auto* combo = new TDBLookupComboBox(parent);
-    combo->setObjectName(QString::fromLatin1(name));
-    // As wide as the longest entry of its list, in whatever language the list is.
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    combo->setMinimumContentsLength(kComboChars);
-    return combo;
 }
 
 } // namespace
@@ -140,9 +115,9 @@ QWidget* TFrm_Ket_Invoer::BuildForm() {
 
 QWidget* TFrm_Ket_Invoer::BuildChainGroup() {
     grp_chain = NewGroup("grp_chain", this);
-    QGridLayout* grid = NewFormGrid(grp_chain);
+    QGridLayout* grid = NewFormGrid(grp_chain, kStretchColumn);
     QWidget* body = grid->parentWidget();
-    ebProject = NewEdit("ebProject", body);
+    ebProject = NewEdit("ebProject", body, kEditWidth);
     ebProject->setMinimumWidth(kEditWidth * 2);
     ebProject->setMaximumWidth(QWIDGETSIZE_MAX);
     cbChaintype = NewCombo("cbChaintype", body);
@@ -153,10 +128,10 @@ QWidget* TFrm_Ket_Invoer::BuildChainGroup() {
     cbUpper = NewCombo("cbUpper", body);
     cbReturn = NewCombo("cbReturn", body);
     cbProduct = NewCombo("cbProduct", body);
-    edt_frc_mat_code_curve = NewEdit("edt_frc_mat_code_curve", body);
-    edt_frc_mat_code_upper = NewEdit("edt_frc_mat_code_upper", body);
-    edt_frc_mat_code_return = NewEdit("edt_frc_mat_code_return", body);
-    edt_frc_mat_code_product = NewEdit("edt_frc_mat_code_product", body);
+    edt_frc_mat_code_curve = NewEdit("edt_frc_mat_code_curve", body, kEditWidth);
+    edt_frc_mat_code_upper = NewEdit("edt_frc_mat_code_upper", body, kEditWidth);
+    edt_frc_mat_code_return = NewEdit("edt_frc_mat_code_return", body, kEditWidth);
+    edt_frc_mat_code_product = NewEdit("edt_frc_mat_code_product", body, kEditWidth);
     lbl_friction = NewCaption("S_COEFFICIENT_OF_FRICTION", body);
     lbl_friction->setObjectName(QStringLiteral("lbl_friction"));
     lbl_friction->setWordWrap(true);
@@ -190,16 +165,16 @@ QWidget* TFrm_Ket_Invoer::BuildChainGroup() {
 
 QWidget* TFrm_Ket_Invoer::BuildProductGroup() {
     grp_product = NewGroup("grp_product", this);
-    QGridLayout* grid = NewFormGrid(grp_product);
+    QGridLayout* grid = NewFormGrid(grp_product, kStretchColumn);
     QWidget* body = grid->parentWidget();
-    ebProdperhour = NewEdit("ebProdperhour", body);
-    ebSpeed = NewEdit("ebSpeed", body);
+    ebProdperhour = NewEdit("ebProdperhour", body, kEditWidth);
+    ebSpeed = NewEdit("ebSpeed", body, kEditWidth);
     cbSmering = NewCombo("cbSmering", body);
-    ebTracks = NewEdit("ebTracks", body);
+    ebTracks = NewEdit("ebTracks", body, kEditWidth);
     cbSprocket = NewCombo("cbSprocket", body);
-    ebProddiameter = NewEdit("ebProddiameter", body);
-    ebProdweight = NewEdit("ebProdweight", body);
-    ebHeight = NewEdit("ebHeight", body);
+    ebProddiameter = NewEdit("ebProddiameter", body, kEditWidth);
+    ebProdweight = NewEdit("ebProdweight", body, kEditWidth);
+    ebHeight = NewEdit("ebHeight", body, kEditWidth);
     int row = 0;
     AddFieldRow(*grid, row++, "S_PRODUCT_/_HOUR", ebProdperhour);
     AddFieldRow(*grid, row++, "S_CHAINSPEED", ebSpeed, NewUnitLabel("M/MIN", body));

@@ -1,9 +1,13 @@
 #include "ui/module/WindowParts.h"
 
 #include "ui/app/ImageList.h"
+#include "ui/common/TDBEdit.h"
+#include "ui/common/TDBLookupComboBox.h"
 #include "ui/lang/TaalAction.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -53,6 +57,32 @@ void ApplyImages(QWidget& window, QToolBar& toolbar, const ImageList& images) {
         if (index.isValid())
             action->setIcon(images.icon(index.toInt()));
     }
+}
+
+QGridLayout* NewFormGrid(QGroupBox* group, int stretchColumn) {
+    QWidget* body = NewGroupBody(group);
+    auto* grid = new QGridLayout(body);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(4);
+    grid->setColumnStretch(stretchColumn, 1);
+    return grid;
+}
+
+TDBEdit* NewEdit(const char* name, QWidget* parent, int width) {
+    auto* edit = new TDBEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setFixedWidth(width);
+    return edit;
+}
+
+TDBLookupComboBox* NewCombo(const char* name, QWidget* parent) {
+    constexpr int kComboChars = 16;
+    auto* combo = new TDBLookupComboBox(parent);
+    combo->setObjectName(QString::fromLatin1(name));
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    combo->setMinimumContentsLength(kComboChars);
+    return combo;
 }
 
 } // namespace zrn::ui

@@ -4,6 +4,7 @@
 
 #include <string>
 
+class QGridLayout;
 class QGroupBox;
 class QObject;
 class QToolBar;
@@ -12,6 +13,8 @@ class QWidget;
 namespace zrn::ui {
 
 class ImageList;
+class TDBEdit;
+class TDBLookupComboBox;
 class TTaalAction;
 
 //! The property of an action that names its image in the shared image list; SetImages of
@@ -33,6 +36,13 @@ QWidget* NewGroupBody(QGroupBox* group);
 
 //! Gives the window's own actions (those naming an image, kImageIndex) their glyphs, and
 //! sizes the toolbar for them.
+//! The form grid of a group's body (the body's font is the regular one, the heading alone is
+//! bold); the column stretchColumn takes the spare width.
+QGridLayout* NewFormGrid(QGroupBox* group, int stretchColumn);
+//! A number edit of a fixed width: wide enough for the values of its form, not wider.
+TDBEdit* NewEdit(const char* name, QWidget* parent, int width);
+//! A lookup box as wide as the longest entry of its list, in whatever language the list is.
+TDBLookupComboBox* NewCombo(const char* name, QWidget* parent);
 void ApplyImages(QWidget& window, QToolBar& toolbar, const ImageList& images);
 
 } // namespace zrn::ui
