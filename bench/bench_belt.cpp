@@ -1,5 +1,6 @@
 // Timings of the belt module on the delivered data beside the program: one calculation pass
-// after a field change on a ten-zone project, reading the module's tables (OpenTables), and
+// after a field change on a ten-zone project, every type x sprocket x bore of the range for
+// that project (the list of suitable types), reading the module's tables (OpenTables), and
 // building the text report. Beside the first two runs their floor: the same pass's formulas
 // and look-ups on plain values, and the XML parser alone reading the same files.
 
@@ -75,6 +76,27 @@ void BM_CalculationPassAfterFieldChange(benchmark::State& state) {
         state.SkipWithError("a field change did not run exactly one calculation pass");
 }
 BENCHMARK(BM_CalculationPassAfterFieldChange);
+
+// Every candidate of the delivered range calculated for the same project, as the list of
+// suitable types does it; the project is put back after each selection.
+void BM_WholeRange(benchmark::State& state) {
+    BeltSession session;
+    auto& m = session.module;
+    TypeTenZoneProject(m);
+    const std::string before = m.ProjectFingerprint();
+    std::size_t candidates = 0;
+    const int passesBefore = m.PassCount();
+    for (auto _ : state)
+        candidates = m.SelectCandidates().size();
+    if (m.ProjectFingerprint() != before) {
+        state.SkipWithError("the selection changed the project");
+        return;
+    }
+    state.counters["candidates"] = static_cast<double>(candidates);
+    state.counters["passes"] =
+        static_cast<double>(m.PassCount() - passesBefore) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_WholeRange)->Unit(benchmark::kMillisecond);
 
 // ---- the floor of a pass: the same formulas and look-ups on plain values ----
 

@@ -1,6 +1,7 @@
 // Timings of the flexbelt module on the delivered data beside the program: one calculation pass
-// after a change of a layout row on a twenty-row layout with curves, reading the module's
-// tables (OpenTables), and building the text report.
+// after a change of a layout row on a twenty-row layout with curves, every belt type x material
+// x sprocket of the range for that project, reading the module's tables (OpenTables), and building
+// the text report.
 
 #include "flexbelt/d_flexmat.h"
 #include "lang/TaalComponent.h"
@@ -74,6 +75,27 @@ void BM_CalculationPassAfterLayoutChange(benchmark::State& state) {
         state.SkipWithError("a layout change did not run exactly one calculation pass");
 }
 BENCHMARK(BM_CalculationPassAfterLayoutChange);
+
+// Every candidate of the delivered range calculated for the same project, as the list of
+// suitable types does it; the project is put back after each selection.
+void BM_WholeRange(benchmark::State& state) {
+    FlexbeltSession session;
+    auto& m = session.module;
+    TypeTwentyRowProject(m);
+    const std::string before = m.ProjectFingerprint();
+    std::size_t candidates = 0;
+    const int passesBefore = m.PassCount();
+    for (auto _ : state)
+        candidates = m.SelectCandidates().size();
+    if (m.ProjectFingerprint() != before) {
+        state.SkipWithError("the selection changed the project");
+        return;
+    }
+    state.counters["candidates"] = static_cast<double>(candidates);
+    state.counters["passes"] =
+        static_cast<double>(m.PassCount() - passesBefore) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_WholeRange)->Unit(benchmark::kMillisecond);
 
 void BM_OpenTables(benchmark::State& state) {
     FlexbeltSession session;

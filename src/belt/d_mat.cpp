@@ -52,6 +52,19 @@ void Tdm_mat::DeclareLookups() {
     AddLookup({"smering", &cds_smering, "smering", "smeer_oms"});
 }
 
+std::vector<module::CandidateChoice> Tdm_mat::CandidateChoices() const {
+    return {{"mattype", "S_BELTTYPE"},
+            {"tandwiel_grootte", "S_SPROCKET_SIZE"},
+            {"asdiameter", "S_DIAMETER_SHAFT"}};
+}
+
+std::vector<module::CandidateColumn> Tdm_mat::CandidateColumns() const {
+    return {{"S_CANDIDATE_LOAD_CONTINUOUS", "load_table.continue_perc", true},
+            {"S_CANDIDATE_LOAD_STARTUP", "load_table.startup_perc", true},
+            {"S_TORQUE", "uit_draaimoment"},
+            {"S_CANDIDATE_MOTOR_POWER", "uit_motorvermogen"}};
+}
+
 // ---- calculated texts of the lookup tables ----
 
 void Tdm_mat::AttachLookupTexts() {

@@ -99,6 +99,13 @@ public:
     //! Writes the warnings of the calculation into `uit_warning`.
     void CheckLimits();
 
+    // ---- the range ----
+
+    //! Belt type, sprocket of its series, bore of that sprocket.
+    std::vector<module::CandidateChoice> CandidateChoices() const override;
+    //! The highest continuous and start-up load of the zones, torque and motor power.
+    std::vector<module::CandidateColumn> CandidateColumns() const override;
+
     // ---- reports (built in MatRapport*.cpp) ----
 
     //! The text report of the current state, lines ended by CR LF.

@@ -54,6 +54,30 @@ Tdm_ketting::Tdm_ketting()
 
 Tdm_ketting::~Tdm_ketting() = default;
 
+std::vector<module::CandidateChoice> Tdm_ketting::CandidateChoices() const {
+    return {{"ketting", "S_CHAINTYPE"}, {"tandwiel_grootte", "S_SPROCKET_SIZE"}};
+}
+
+std::vector<module::CandidateColumn> Tdm_ketting::CandidateColumns() const {
+    return {{"S_CANDIDATE_LOAD_CONTINUOUS", "uit_belast_recht_perc", true},
+            {"S_CANDIDATE_LOAD_STARTUP", "uit_belast_startup_perc", true},
+            {"S_TORQUE", "uit_draaimoment"},
+            {"S_CANDIDATE_MOTOR_POWER", "uit_motorvermogen"},
+            {"S_CANDIDATE_PV", "uit_PVwaarde"}};
+}
+
+bool Tdm_ketting::CandidateRowAllowed(const std::string& field) {
+    if (field != "ketting")
+        return true;
+    // The list stands on the row offered; its chain would delete the layout's curves.
+    if (cds_ketting.fieldByName("ketcode").asString().find('R') == std::string::npos)
+        return true;
+    for (const module::LayoutSection& section : layout_.Sections())
+        if (!section.straight)
+            return false;
+    return true;
+}
+
 void Tdm_ketting::DeclareLookups() {
     AddLookup({"ketting", &cds_ketting, "ketting", "ketting"});
     AddLookup({"c_mat_code", &cds_geleiding_materiaal_curve, "mat_code", "materiaal"});

@@ -89,6 +89,13 @@ public:
     //! The `index` of the layout row that set the flow in the last pass (0: none).
     long long BottleneckIndex() const { return bottleneckIndex_; }
 
+    // ---- the range ----
+
+    //! Chain type, sprocket of its family.
+    std::vector<module::CandidateChoice> CandidateChoices() const override;
+    //! Continuous and start-up load, torque, motor power and the PV value.
+    std::vector<module::CandidateColumn> CandidateColumns() const override;
+
     // ---- reports ----
 
     std::string BuildTextReport() override;
@@ -98,6 +105,8 @@ public:
     std::string InputWarningField() const override { return "invoer_warning"; }
 
 protected:
+    //! A chain that cannot run curves is no candidate for a layout with curves.
+    bool CandidateRowAllowed(const std::string& field) override;
     bool ReadyToCalculate() const override;
     void PrepareInput() override;
     void InputBlocked(ds::Field& missing) override;

@@ -1,6 +1,7 @@
 // zrncalc MODULE [--data DIR] [--taal DIR] [--lang CODE] [--units metric|imperial]
 //              [--project FILE] [--set FIELD=TEXT]... [--zone INDEX:FIELD=TEXT]...
 //              (--json | --report | --columnar [--header]) [--save FILE] [--rtf FILE]
+// zrncalc MODULE ... --candidates [--json] [--top N]
 //
 // Replays a session of a calculation module without windows. The data module is wired to a
 // language service as the module's input window wires it, starts from the template (or the project
@@ -13,6 +14,7 @@
 
 #include "cli/CommandRegistry.h"
 #include "common/TableFileNames.h"
+#include "common/TextHelpers.h"
 #include "dataset/Field.h"
 #include "dataset/Table.h"
 #include "lang/MetricField.h"
@@ -25,6 +27,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -48,6 +51,8 @@ struct ModuleOptions {
     bool report = false;
     bool columnar = false;
     bool header = false;
+    bool candidates = false;
+    int top = 0;
 };
 
 //! One --set (a field of the record) or --zone (a field of a layout row), as given.
@@ -202,6 +207,121 @@ json RecordJson(module::CalcModule& module) {
     return out;
 }
 
+// ---- the range ----
+
+std::string CandidateResult(const module::CalcModule& module, module::CandidateOutcome outcome) {
+    switch (outcome) {
+    case module::CandidateOutcome::Complete:
+        return module.Text("S_CANDIDATE_COMPLETE");
+    case module::CandidateOutcome::Warned:
+        return module.Text("S_CANDIDATE_WARNED");
+    case module::CandidateOutcome::Stopped:
+        break;
+    }
+    return module.Text("S_CANDIDATE_STOPPED");
+}
+
+std::string CandidateRemarks(const module::Candidate& candidate) {
+    if (candidate.outcome == module::CandidateOutcome::Stopped)
+        return candidate.reason;
+    std::string remarks;
+    for (const std::string& warning : candidate.warnings)
+        remarks += (remarks.empty() ? "" : " ") + warning;
+    return remarks;
+}
+
+// The figures stored metric, as in the record's JSON; the unit codes say which.
+json CandidatesJson(module::CalcModule& module, const std::vector<module::Candidate>& list) {
+    const std::vector<module::CandidateChoice> choices = module.CandidateChoices();
+    const std::vector<module::CandidateColumn> columns = module.CandidateColumns();
+    json out = json::array();
+    for (std::size_t rank = 0; rank < list.size(); ++rank) {
+        const module::Candidate& c = list[rank];
+        json item;
+        item["rank"] = rank + 1;
+        json choice = json::object();
+        for (std::size_t i = 0; i < choices.size(); ++i)
+            choice[choices[i].field] = {{"key", c.keys[i]}, {"text", c.texts[i]}};
+        item["choice"] = choice;
+        item["outcome"] = c.outcome == module::CandidateOutcome::Complete ? "complete"
+                          : c.outcome == module::CandidateOutcome::Warned ? "warnings"
+                                                                          : "stopped";
+        json figures = json::object();
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const std::optional<double>& figure = c.figures[i];
+            const std::string unit = columns[i].load ? "%" : module.CandidateUnit(columns[i]);
+            figures[columns[i].field] = {{"value", figure ? json(*figure) : json(nullptr)},
+                                         {"unit", unit}};
+        }
+        item["figures"] = figures;
+        item["load"] = c.load ? json(*c.load) : json(nullptr);
+        item["warnings"] = c.warnings;
+        item["reason"] = c.reason;
+        out.push_back(item);
+    }
+    return out;
+}
+
+std::size_t Width(const std::string& utf8) {
+    std::size_t n = 0;
+    for (unsigned char c : utf8)
+        n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+// The ranked list as a table in the current language and unit system.
+void PrintCandidates(module::CalcModule& module, const std::vector<module::Candidate>& list) {
+    const std::vector<module::CandidateChoice> choices = module.CandidateChoices();
+    const std::vector<module::CandidateColumn> columns = module.CandidateColumns();
+    std::vector<std::string> titles{"#"};
+    for (const module::CandidateChoice& choice : choices)
+        titles.push_back(common::CapitalizeFirst(module.Text(choice.titleKey)));
+    titles.push_back(common::CapitalizeFirst(module.Text("S_CANDIDATE_RESULT")));
+    for (const module::CandidateColumn& column : columns)
+        titles.push_back(module.CandidateTitle(column));
+    titles.push_back(module.Text("S_REMARKS"));
+    const std::size_t firstFigure = 2 + choices.size();
+
+    std::vector<std::vector<std::string>> rows;
+    for (std::size_t rank = 0; rank < list.size(); ++rank) {
+        const module::Candidate& c = list[rank];
+        std::vector<std::string> row{std::to_string(rank + 1)};
+        for (const std::string& key : c.keys)
+            row.push_back(key.empty() ? "-" : key);
+        row.push_back(CandidateResult(module, c.outcome));
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            row.push_back(c.figures[i] ? module.CandidateFigureText(columns[i], *c.figures[i])
+                                       : "-");
+        row.push_back(CandidateRemarks(c));
+        rows.push_back(std::move(row));
+    }
+    std::vector<std::size_t> widths(titles.size());
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        widths[i] = Width(titles[i]);
+        for (const auto& row : rows)
+            widths[i] = std::max(widths[i], Width(row[i]));
+    }
+    const auto print = [&](const std::vector<std::string>& cells) {
+        std::string line;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const std::string pad(widths[i] - Width(cells[i]), ' ');
+            const bool number = i == 0 || (i >= firstFigure && i + 1 < cells.size());
+            if (i > 0)
+                line += "  ";
+            if (i + 1 == cells.size())
+                line += cells[i];
+            else
+                line += number ? pad + cells[i] : cells[i] + pad;
+        }
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        std::cout << line << '\n';
+    };
+    print(titles);
+    for (const auto& row : rows)
+        print(row);
+}
+
 // Report text on standard output: UTF-8, one line per line.
 void PrintReport(const std::string& report) {
     std::string text = rtl::Cp1252ToUtf8(report);
@@ -219,8 +339,12 @@ void PrintReport(const std::string& report) {
 
 void RunModule(const ModuleCommand& command, const ModuleOptions& options,
                const std::vector<Edit>& edits) {
-    if (options.json + options.report + options.columnar != 1)
+    if (options.candidates) {
+        if (options.report || options.columnar)
+            throw Error("--candidates shows the ranked list: give it alone or with --json");
+    } else if (options.json + options.report + options.columnar != 1) {
         throw Error("give exactly one of --json, --report and --columnar");
+    }
 
     // As the main window builds its service: English until the directory is read.
     lang::TTaalComponent service;
@@ -258,12 +382,21 @@ void RunModule(const ModuleCommand& command, const ModuleOptions& options,
     if (!options.rtf.empty())
         module::SaveTextReport(module, FromHere(options.rtf, ""));
 
-    if (options.json)
+    if (options.candidates) {
+        std::vector<module::Candidate> list = module.SelectCandidates();
+        if (options.top > 0 && list.size() > static_cast<std::size_t>(options.top))
+            list.resize(static_cast<std::size_t>(options.top));
+        if (options.json)
+            std::cout << CandidatesJson(module, list).dump(2) << '\n';
+        else
+            PrintCandidates(module, list);
+    } else if (options.json) {
         std::cout << RecordJson(module).dump(2) << '\n';
-    else if (options.report)
+    } else if (options.report) {
         PrintReport(module.BuildTextReport());
-    else
+    } else {
         PrintReport(module.BuildColumnarLine(options.header));
+    }
 }
 
 } // namespace
@@ -292,6 +425,13 @@ void AddModuleCommand(CLI::App& app, const ModuleCommand& command) {
         cmd->add_flag("--columnar", options->columnar, "Show the columnar line");
     cmd->add_flag("--header", options->header, "With --columnar: the header lines first")
         ->needs(columnar);
+    CLI::Option* candidates = cmd->add_flag(
+        "--candidates", options->candidates,
+        "Calculate every type of the module's range for the project and show them ranked "
+        "(a table, or JSON with --json)");
+    cmd->add_option("--top", options->top, "With --candidates: show only the first N")
+        ->check(CLI::PositiveNumber)
+        ->needs(candidates);
     cmd->add_option("--save", options->save, "Save the project to this file");
     cmd->add_option("--rtf", options->rtf, "Write the text report to this report file");
     // The option objects write into sets and zones, so the callback keeps them alive.

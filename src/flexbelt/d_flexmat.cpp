@@ -57,6 +57,20 @@ Tdm_flexmat::Tdm_flexmat()
 
 Tdm_flexmat::~Tdm_flexmat() = default;
 
+std::vector<module::CandidateChoice> Tdm_flexmat::CandidateChoices() const {
+    return {{"mattype", "S_BELTTYPE"},
+            {"materiaal", "S_MATERIAL"},
+            {"tandwiel_grootte", "S_SPROCKET_SIZE"}};
+}
+
+std::vector<module::CandidateColumn> Tdm_flexmat::CandidateColumns() const {
+    return {{"S_CANDIDATE_LOAD_STRAIGHT", "uit_belast_recht_perc", true},
+            {"S_CANDIDATE_LOAD_CURVE", "uit_belast_curve_perc", true},
+            {"S_TORQUE", "uit_draaimoment"},
+            {"S_CANDIDATE_MOTOR_POWER", "uit_motorvermogen"},
+            {"S_CANDIDATE_PV_SPEED", "uit_PVwaarde"}};
+}
+
 void Tdm_flexmat::DeclareLookups() {
     AddLookup({"mattype", &cds_flexmattype, "mattype", "mattype"});
     AddLookup({"materiaal", &cds_flexmat, "materiaal", "materiaal"});

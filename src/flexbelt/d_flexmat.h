@@ -98,6 +98,13 @@ public:
     //! run from the drive back to the idler, N+1..2N the carrying run from the idler.
     const std::array<double, 2 * kMaxZones + 1>& PullTable() const { return pullTable_; }
 
+    // ---- the range ----
+
+    //! Belt type, material of that type, sprocket of its series.
+    std::vector<module::CandidateChoice> CandidateChoices() const override;
+    //! Straight and curve load, torque, motor power and the speed the PV diagram allows.
+    std::vector<module::CandidateColumn> CandidateColumns() const override;
+
     // ---- reports ----
 
     std::string BuildTextReport() override;

@@ -10,6 +10,7 @@
 #include "rtl/Format.h"
 #include "rtl/ScopedFlag.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -41,25 +42,6 @@ public:
 private:
     ds::Table& table_;
 };
-
-// Posts the record as it stands, also while required fields are still empty: the snapshot
-// a load falls back on is the project as the user left it, finished or not.
-void PostIncomplete(ds::Table& table) {
-    std::vector<std::pair<ds::Field*, bool>> required;
-    for (int i = 0; i < table.fieldCount(); ++i) {
-        ds::Field& f = table.field(i);
-        required.emplace_back(&f, f.required());
-        f.setRequired(false);
-    }
-    struct Restore {
-        std::vector<std::pair<ds::Field*, bool>>& flags;
-        ~Restore() {
-            for (auto& [field, flag] : flags)
-                field->setRequired(flag);
-        }
-    } restore{required};
-    table.post();
-}
 
 bool IsUserInput(const ds::Field& field) {
     return field.fieldKind() == ds::FieldKind::Data && field.type() != ds::FieldType::Nested &&
@@ -407,6 +389,10 @@ void CalcModule::ClearZones() {
 }
 
 std::string CalcModule::ProjectFingerprint() const {
+    return InputFingerprint({});
+}
+
+std::string CalcModule::InputFingerprint(const std::vector<std::string>& except) const {
     std::string print;
     if (!cds_invoer.isActive())
         return print;
@@ -424,9 +410,11 @@ std::string CalcModule::ProjectFingerprint() const {
             print += "=" + f.asString();
         print += '\x02';
     };
-    for (int i = 0; i < cds_invoer.fieldCount(); ++i)
-        if (IsUserInput(cds_invoer.field(i)))
-            add(cds_invoer.field(i));
+    for (int i = 0; i < cds_invoer.fieldCount(); ++i) {
+        const ds::Field& f = cds_invoer.field(i);
+        if (IsUserInput(f) && std::find(except.begin(), except.end(), f.name()) == except.end())
+            add(f);
+    }
     ds::Table& rows = LayoutRows();
     if (!rows.isActive())
         return print;

@@ -2,6 +2,7 @@
 
 #include "common/DataDirectory.h"
 #include "dataset/Table.h"
+#include "module/Candidate.h"
 #include "lang/MetricField.h"
 #include "lang/TaalObserver.h"
 #include "module/LookupEntry.h"
@@ -164,6 +165,30 @@ public:
     //! Number of passes that ran `Calculate` (finished or stopped) since creation.
     int PassCount() const { return passCount_; }
 
+    // ---- the range: which types can do this job ----
+
+    //! The lookup fields whose rows make up the module's range, in the order a user picks
+    //! them (empty: a module without a range).
+    virtual std::vector<CandidateChoice> CandidateChoices() const { return {}; }
+    //! The figures that decide between candidates.
+    virtual std::vector<CandidateColumn> CandidateColumns() const { return {}; }
+    //! Calculates every candidate of the range for the project with the module's own pass:
+    //! each row of the first choice's list, each row its rule leaves in the next list, and so
+    //! on, picked as a user picks them, the other inputs as typed. Returns them ranked
+    //! (RankCandidates). The project is left exactly as it was (record, layout rows, current
+    //! rows and filters of the tables, the last stop), also when the selection fails part
+    //! way; bound views hear of it once, at the end.
+    std::vector<Candidate> SelectCandidates(const CandidateProgress& progress = {});
+    //! Picks the candidate's keys in order, as a user choosing it by hand would; a stop is
+    //! raised once, after every pick.
+    void UseCandidate(const Candidate& candidate);
+    //! The unit code of a column's figure ("" for a plain number or a percentage).
+    std::string CandidateUnit(const CandidateColumn& column) const;
+    //! A column title in the current language with its unit label: "torque (Nm)".
+    std::string CandidateTitle(const CandidateColumn& column) const;
+    //! A figure (metric) as the column shows it in the current unit system.
+    std::string CandidateFigureText(const CandidateColumn& column, double metric) const;
+
     // ---- reports ----
 
     //! The text report of the current state, Windows-1252, lines ended by CR LF.
@@ -228,6 +253,12 @@ protected:
 
     //! True when the tables the pass reads are open (the hook does nothing otherwise).
     virtual bool ReadyToCalculate() const { return cds_invoer.isActive(); }
+    //! False when the row the list of `field` stands on is no candidate for this project (a
+    //! chain that cannot run the layout's curves).
+    virtual bool CandidateRowAllowed(const std::string& field) {
+        (void)field;
+        return true;
+    }
     //! The module's checks after the required fields (layout rows, pairs of fields), or null.
     virtual ds::Field* CheckModuleInput() { return nullptr; }
     //! The input check found `missing` empty: the module says so (a warning field, a locked
@@ -300,6 +331,13 @@ protected:
     void ForgetPendingStop() { pendingStop_.clear(); }
 
 private:
+    class ProjectState;
+    //! The fingerprint of the user's inputs but the named fields of the record.
+    std::string InputFingerprint(const std::vector<std::string>& except) const;
+    struct CandidateWalk;
+    void WalkCandidates(CandidateWalk& walk, std::size_t level);
+    void RecordCandidate(CandidateWalk& walk);
+    std::optional<double> CandidateFigure(const CandidateColumn& column) const;
     void TaalObserverTaalChange(lang::TTaalObserver& sender, lang::ITaalSubject& subject);
     ds::Field* RequiredFieldMissing();
     void ReadProjectFile(const std::string& fileName);

@@ -3,6 +3,8 @@
 #include "rtl/Error.h"
 
 #include <charconv>
+#include <utility>
+#include <vector>
 #include <cmath>
 
 namespace zrn::module {
@@ -46,6 +48,23 @@ long long Truncate(double value) {
     if (value < -kLimit)
         return -static_cast<long long>(kLimit);
     return static_cast<long long>(std::trunc(value));
+}
+
+void PostIncomplete(ds::Table& table) {
+    std::vector<std::pair<ds::Field*, bool>> required;
+    for (int i = 0; i < table.fieldCount(); ++i) {
+        ds::Field& f = table.field(i);
+        required.emplace_back(&f, f.required());
+        f.setRequired(false);
+    }
+    struct Restore {
+        std::vector<std::pair<ds::Field*, bool>>& flags;
+        ~Restore() {
+            for (auto& [field, flag] : flags)
+                field->setRequired(flag);
+        }
+    } restore{required};
+    table.post();
 }
 
 } // namespace zrn::module

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dataset/Field.h"
+#include "dataset/Table.h"
 #include "lang/MetricField.h"
 
 #include <string>
@@ -21,5 +22,9 @@ void SetMetric(ds::Field& field, double value);
 
 //! The value truncated towards zero, as a whole number for the look-up filters.
 long long Truncate(double value);
+
+//! Posts the row being edited as it stands, also while required fields are still empty (a
+//! snapshot of the project as the user left it, finished or not).
+void PostIncomplete(ds::Table& table);
 
 } // namespace zrn::module

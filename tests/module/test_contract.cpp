@@ -209,6 +209,74 @@ TYPED_TEST(ModuleContract, ReportsLeaveEveryCursorWhereItWas) {
     EXPECT_EQ(m.BuildTextReport(), report);
 }
 
+// Which types can do the job: the selection over the delivered range leaves the project as it
+// was, and a candidate applied from the list gives what choosing it by hand gives, with the
+// figures the list showed.
+TYPED_TEST(ModuleContract, ASelectionLeavesTheProjectAndACandidateAppliesAsByHand) {
+    CalcModule& m = this->OpenComplete();
+    const auto seen = [](CalcModule& module) {
+        std::vector<std::string> out{module.ProjectFingerprint(), module.LastStop(),
+                                     module.BuildTextReport()};
+        for (const auto& [name, value] : TestFixture::Results(module))
+            out.push_back(name + "=" + value);
+        for (const TableEntry& entry : module.Tables())
+            out.push_back(entry.file + " " + entry.table->filter() + " @" +
+                          std::to_string(entry.table->recNo()));
+        out.push_back("layout @" + std::to_string(module.LayoutRows().recNo()));
+        return out;
+    };
+    const std::vector<std::string> before = seen(m);
+    const std::vector<Candidate> list = m.SelectCandidates();
+    EXPECT_EQ(seen(m), before);
+    ASSERT_FALSE(list.empty());
+    for (std::size_t i = 1; i < list.size(); ++i)
+        EXPECT_LE(static_cast<int>(list[i - 1].outcome), static_cast<int>(list[i].outcome));
+
+    // A calculated candidate other than the project's own choice.
+    const std::vector<CandidateChoice> choices = m.CandidateChoices();
+    const Candidate* other = nullptr;
+    for (const Candidate& c : list) {
+        bool same = true;
+        for (std::size_t i = 0; i < choices.size(); ++i)
+            same = same && m.Invoer(choices[i].field).asString() == c.keys[i];
+        if (!same && c.outcome != CandidateOutcome::Stopped) {
+            other = &c;
+            break;
+        }
+    }
+    ASSERT_NE(other, nullptr);
+    CalcModule& byHand = this->OpenComplete();
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        try {
+            byHand.PickLookup(choices[i].field, other->keys[i]);
+        } catch (const CalculationStopped&) {
+        }
+    }
+    try {
+        m.UseCandidate(*other);
+    } catch (const CalculationStopped&) {
+    }
+    EXPECT_EQ(m.ProjectFingerprint(), byHand.ProjectFingerprint());
+    EXPECT_EQ(TestFixture::Results(m), TestFixture::Results(byHand));
+    EXPECT_EQ(m.LastStop(), "");
+    const std::vector<CandidateColumn> columns = m.CandidateColumns();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const std::string& name = columns[i].field;
+        if (name.find('.') != std::string::npos || !other->figures[i])
+            continue;
+        EXPECT_NEAR(*other->figures[i], zrn::test::StoredNumber(m.Invoer(name)), 1e-9) << name;
+    }
+
+    // A selection that fails part way leaves the project as it was too.
+    const std::vector<std::string> applied = seen(m);
+    EXPECT_THROW(m.SelectCandidates([](int done, int) {
+        if (done == 1)
+            throw Error("stopped by the caller");
+    }),
+                 Error);
+    EXPECT_EQ(seen(m), applied);
+}
+
 TYPED_TEST(ModuleContract, NoResultIsInfiniteOrUndefined) {
     CalcModule& m = this->OpenComplete();
     for (int i = 0; i < m.cds_invoer.fieldCount(); ++i) {

@@ -413,6 +413,8 @@ TEST_F(BeltInputWindow, ItsActionsHaveTheirKeysIconsAndMenus) {
         {&TMat_Invoer::act_reset_all, "S_RESET_ALL", {}, true},
         {&TMat_Invoer::act_results, "S_RESULTS", {}, true},
         {&TMat_Invoer::act_results_no_image, "S_RESULTS", {}, false},
+        {&TMat_Invoer::act_candidates, "S_SUITABLE_TYPES", QKeySequence(Qt::CTRL | Qt::Key_T),
+         false},
     };
     for (const Case& c : cases) {
         TTaalAction* action = W().*c.action;
@@ -424,14 +426,15 @@ TEST_F(BeltInputWindow, ItsActionsHaveTheirKeysIconsAndMenus) {
     }
     QMenuBar* bar = qobject_cast<QMenuBar*>(W().menuWidget());
     ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(bar->actions().size(), 3);
+    ASSERT_EQ(bar->actions().size(), 4);
     EXPECT_EQ(bar->actions()[0], W().act_file);
     EXPECT_EQ(bar->actions()[1], W().act_clear);
     EXPECT_EQ(bar->actions()[2], W().act_results_no_image);
+    EXPECT_EQ(bar->actions()[3], W().act_candidates);
     EXPECT_EQ(W().act_clear->text(), TaalToQt(lang::TaalText(taal_, "S_CLEAR")));
     const QList<QAction*> toolbar = W().ToolBar1->actions();
     EXPECT_EQ(toolbar, (QList<QAction*>{W().act_file_load, W().act_file_save, W().act_file_save_as,
-                                        W().act_reset_all, W().act_results}));
+                                        W().act_reset_all, W().act_results, W().act_candidates}));
 }
 
 } // namespace zrn::ui::test

@@ -52,12 +52,13 @@ TEST_F(BeltLaunch, TheBeltButtonOpensTheInputWindowAtTheTopLeftWithItsMenusInThe
 
     // Its menus stand in the frame's menu bar in place of File; Language and Size stay.
     const QList<QAction*> menus = main_->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 5);
+    ASSERT_EQ(menus.size(), 6);
     EXPECT_EQ(menus[0], input->act_file);
     EXPECT_EQ(menus[1], input->act_clear);
     EXPECT_EQ(menus[2], input->act_results_no_image);
-    EXPECT_EQ(menus[3], main_->act_mnu_taal());
-    EXPECT_EQ(menus[4], main_->act_mnu_eenheid());
+    EXPECT_EQ(menus[3], input->act_candidates);
+    EXPECT_EQ(menus[4], main_->act_mnu_taal());
+    EXPECT_EQ(menus[5], main_->act_mnu_eenheid());
 
     // Launching again brings the same window to the front.
     EXPECT_EQ(Launch(), input);

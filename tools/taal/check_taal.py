@@ -45,7 +45,8 @@ UNIT_FIELDS = [("eenh_code", "string", "10"), ("metrisch", "string", "20"),
 # Fixed captions that are no language text are given as they are.
 MENUS = {
     "main menu bar": ["S_FILE", "S_LANGUAGE", "S_SIZE"],
-    "input window menu bar": ["S_FILE", "S_CLEAR", "S_RESULTS", "S_LANGUAGE", "S_SIZE"],
+    "input window menu bar": ["S_FILE", "S_CLEAR", "S_RESULTS", "S_SUITABLE_TYPES", "S_LANGUAGE",
+                              "S_SIZE"],
     "results window menu bar": ["S_FILE", "S_REPORT", "S_GRAPH", "S_LANGUAGE", "S_SIZE"],
     "input window File menu": ["S_FILE_LOAD", "S_SAVE", "S_SAVE_AS", "S_CLOSE"],
     "flexbelt File menu": ["S_FILE_LOAD", "S_SAVE", "S_SAVE_AS", "=&Close"],

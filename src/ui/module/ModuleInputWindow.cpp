@@ -13,6 +13,7 @@
 #include "ui/lang/TaalAction.h"
 #include "ui/lang/TaalLabel.h"
 #include "ui/lang/TaalQt.h"
+#include "ui/module/CandidatesWindow.h"
 #include "ui/module/ModuleResultsWindow.h"
 #include "ui/module/WindowParts.h"
 
@@ -50,6 +51,7 @@ ModuleInputWindow::ModuleInputWindow(std::unique_ptr<module::CalcModule> module,
 ModuleInputWindow::~ModuleInputWindow() {
     // The results window and the controls show the module's tables: they go first.
     delete results_.data();
+    delete candidates_.data();
     delete centralWidget();
 }
 
@@ -68,6 +70,8 @@ void ModuleInputWindow::BuildActions() {
     act_reset_all = NewAction("act_reset_all", "S_RESET_ALL", "Reset &All", this, ImageList::Reset);
     act_results = NewAction("act_results", "S_RESULTS", "&Results", this, ImageList::Results);
     act_results_no_image = NewAction("act_results_no_image", "S_RESULTS", "&Results", this);
+    act_candidates = NewAction("act_candidates", "S_SUITABLE_TYPES", "Suitable &types...", this, -1,
+                               QKeySequence(Qt::CTRL | Qt::Key_T));
 
     const auto on = [this](QAction* action, void (ModuleInputWindow::*command)()) {
         connect(action, &QAction::triggered, this,
@@ -81,7 +85,8 @@ void ModuleInputWindow::BuildActions() {
     on(act_reset_all, &ModuleInputWindow::act_reset_allExecute);
     on(act_results, &ModuleInputWindow::act_resultsExecute);
     on(act_results_no_image, &ModuleInputWindow::act_resultsExecute);
-    addActions({act_file_load, act_file_save, act_file_save_as});
+    on(act_candidates, &ModuleInputWindow::act_candidatesExecute);
+    addActions({act_file_load, act_file_save, act_file_save_as, act_candidates});
 }
 
 void ModuleInputWindow::BuildMenus() {
@@ -96,15 +101,15 @@ void ModuleInputWindow::BuildMenus() {
     mnu_clear->setObjectName(QStringLiteral("mnu_clear"));
     mnu_clear->addActions({act_clear_zones, act_reset_all});
     act_clear->setMenu(mnu_clear);
-    bar->addActions({act_file, act_clear, act_results_no_image});
+    bar->addActions({act_file, act_clear, act_results_no_image, act_candidates});
     setMenuBar(bar);
 
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setMovable(false);
     ToolBar1->setFloatable(false);
-    ToolBar1->addActions(
-        {act_file_load, act_file_save, act_file_save_as, act_reset_all, act_results});
+    ToolBar1->addActions({act_file_load, act_file_save, act_file_save_as, act_reset_all,
+                          act_results, act_candidates});
     addToolBar(Qt::TopToolBarArea, ToolBar1);
 }
 
@@ -286,6 +291,22 @@ void ModuleInputWindow::act_resultsExecute() {
     } else if (results.isMinimized()) {
         results.showNormal();
     }
+}
+
+void ModuleInputWindow::act_candidatesExecute() {
+    // The value being typed counts.
+    if (!CommitFocusedControl())
+        return;
+    if (!candidates_) {
+        candidates_ = new CandidatesWindow(*module_);
+        candidates_->SetTaalComponent(TaalComponent());
+    }
+    ShowBeside(candidates_, this);
+    candidates_->Refresh();
+}
+
+CandidatesWindow* ModuleInputWindow::ExistingCandidatesWindow() const {
+    return candidates_;
 }
 
 // ---- the results window ----

@@ -24,6 +24,7 @@ class CalcModule;
 
 namespace zrn::ui {
 
+class CandidatesWindow;
 class ModuleResultsWindow;
 class TTaalAction;
 class TTaalLabel;
@@ -93,6 +94,11 @@ public:
     void act_reset_allExecute();
     //! Results: shows the results window, or points at the first input still missing.
     void act_resultsExecute();
+    //! Suitable types: calculates every type of the module's range for the project and lists
+    //! them in their window.
+    void act_candidatesExecute();
+    //! The list of suitable types if it was opened, else null.
+    CandidatesWindow* ExistingCandidatesWindow() const;
 
     //! Loads a project file as Load does after its dialog. False when it failed (the
     //! message has been shown).
@@ -117,6 +123,7 @@ public:
     TTaalAction* act_reset_all = nullptr;        //!< Reset All
     TTaalAction* act_results = nullptr;          //!< Results (toolbar)
     TTaalAction* act_results_no_image = nullptr; //!< Results (menu bar item)
+    TTaalAction* act_candidates = nullptr;       //!< Suitable types (toolbar, menu bar item)
     QToolBar* ToolBar1 = nullptr;                //!< the window's toolbar
     QMenu* mnu_file = nullptr;                   //!< the File menu's items
     QMenu* mnu_clear = nullptr;                  //!< the Clear menu's items
@@ -168,6 +175,7 @@ private:
     ModuleInputSetup setup_;
     std::unique_ptr<module::CalcModule> module_;
     QPointer<ModuleResultsWindow> results_;
+    QPointer<CandidatesWindow> candidates_;
     const ImageList* images_ = nullptr;
     std::string projectDirectory_;
     QString projectFile_;
