@@ -70,8 +70,8 @@ double TMatRapport::Num(const std::string& name) const {
     return module_.Invoer(name).asFloat();
 }
 
-std::string TMatRapport::Amount(const std::string& name, std::string_view spec) const {
-    return module::TReportNotation::Amount(module_.Invoer(name), spec);
+std::string TMatRapport::Amount(const std::string& name, std::string_view format) const {
+    return module::TReportNotation::Amount(module_.Invoer(name), format);
 }
 
 long long TMatRapport::Int(const std::string& name) const {

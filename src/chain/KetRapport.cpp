@@ -30,9 +30,9 @@ private:
     // A field of the record: its value in the current unit system, its display text, its
     // plain text.
     double Num(const char* name) const { return m_.Invoer(name).asFloat(); }
-    // A number as printed with spec; imperial quantities as the screen shows them.
-    std::string Amount(const char* name, std::string_view spec) const {
-        return TReportNotation::Amount(m_.Invoer(name), spec);
+    // A number as printed with format; imperial quantities as the screen shows them.
+    std::string Amount(const char* name, std::string_view format) const {
+        return TReportNotation::Amount(m_.Invoer(name), format);
     }
     std::string Shown(const char* name) const {
         return TReportNotation::Report(m_.Invoer(name).text());

@@ -31,9 +31,9 @@ private:
     // A field of the record: its value in the current unit system, its display text, its
     // plain text.
     double Num(const char* name) const { return m_.Invoer(name).asFloat(); }
-    // A number as printed with spec; imperial quantities as the screen shows them.
-    std::string Amount(const char* name, std::string_view spec) const {
-        return TReportNotation::Amount(m_.Invoer(name), spec);
+    // A number as printed with format; imperial quantities as the screen shows them.
+    std::string Amount(const char* name, std::string_view format) const {
+        return TReportNotation::Amount(m_.Invoer(name), format);
     }
     long long Whole(const char* name) const { return m_.Invoer(name).asInteger(); }
     std::string Shown(const char* name) const {
@@ -110,8 +110,8 @@ std::string TFlexRapport::TextReport(const rtl::Date& date) {
         lines.push_back(n.Rule(width));
     };
     const auto result = [&](const char* key, const char* name, const std::string& unit,
-                            const char* spec = "%8.0f") {
-        return n.F("%-40s: %s %s", {n.Cap(key), Amount(name, spec), unit});
+                            const char* format = "%8.0f") {
+        return n.F("%-40s: %s %s", {n.Cap(key), Amount(name, format), unit});
     };
     const auto percentage = [&](const char* key, const char* name, const char* perc,
                                 const char* unit) {

@@ -41,21 +41,22 @@ std::string TReportNotation::Report(std::string_view utf8) {
     return rtl::Utf8ToCp1252(utf8);
 }
 
-std::string TReportNotation::Amount(const ds::Field& field, std::string_view spec) {
+std::string TReportNotation::Amount(const ds::Field& field, std::string_view format) {
     const auto* metric = dynamic_cast<const lang::TMetricField*>(&field);
     if (!metric || !metric->ImperialMode())
-        return rtl::Format(spec, {field.asFloat()});
+        return rtl::Format(format, {field.asFloat()});
     // "%-5.2f" becomes "%-5s": flags and width stay, the precision is the screen's.
-    std::string textSpec;
-    for (char c : spec) {
+    std::string textFormat;
+    for (char c : format) {
         if (c == '.' || c == 'f')
             break;
-        textSpec += c;
+        textFormat += c;
     }
     std::string text = Report(field.text());
     // A report column keeps its width: a wider value gives up decimals, never digits.
-    const std::size_t digits = textSpec.find_first_of("123456789");
-    const std::size_t width = digits == std::string::npos ? 0 : std::stoul(textSpec.substr(digits));
+    const std::size_t digits = textFormat.find_first_of("123456789");
+    const std::size_t width =
+        digits == std::string::npos ? 0 : std::stoul(textFormat.substr(digits));
     const std::size_t separator = text.find_first_not_of("-0123456789");
     if (width > 0 && separator != std::string::npos) {
         for (int decimals = static_cast<int>(text.size() - separator - 1) - 1;
@@ -64,7 +65,7 @@ std::string TReportNotation::Amount(const ds::Field& field, std::string_view spe
                 decimals > 0 ? "0." + std::string(static_cast<std::size_t>(decimals), '#') : "0",
                 field.asFloat());
     }
-    return rtl::Format(textSpec + "s", {text});
+    return rtl::Format(textFormat + "s", {text});
 }
 
 } // namespace zrn::module
