@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <numbers>
 
 // The calculation pass: from the input record and the selected reference rows to the result
@@ -142,6 +143,9 @@ void Tdm_mat::Calculate() {
     m.gewicht = module::MetricOf(Invoer("gewicht"));
     m.diameter = module::MetricOf(Invoer("diameter"));
     m.bezettingsgraad = Invoer("bezettingsgraad").asFloat();
+    // The load per square metre and the shaft figures divide by the width.
+    if (!(m.breedte > 0))
+        StopPass(Text("S_ERR_FLEX_WIDTH_ZERO"));
     if (!(m.diameter > 0))
         StopPass(Text("S_ERR_PRODUCT_DIAMETER_ZERO"));
     m.RowsAcross();
@@ -157,8 +161,7 @@ void Tdm_mat::Calculate() {
     } else {
         m.matsnelheid = module::MetricOf(Invoer("matsnelheid"));
         m.product_per_uur = m.matsnelheid * m.producten_per_m * 60.0;
-        CheckFinite(m.product_per_uur, "product_per_uur");
-        Invoer("product_per_uur").setAsFloat(m.product_per_uur); // rounded half to even
+        StoreWhole("product_per_uur", m.product_per_uur);
     }
 
     // 4. product load
@@ -177,6 +180,9 @@ void Tdm_mat::Calculate() {
     // 6. conveyor, belt and shaft
     m.stuw = Invoer("stuw").asFloat() / 100.0;
     m.hoogteverschil = module::MetricOf(Invoer("hoogteverschil")) / 1000.0;
+    // The slope's horizontal run is √(L² − H²).
+    if (std::fabs(m.hoogteverschil) > m.lengte)
+        StopPass(Text("S_ERR_RISE_EXCEEDS_LENGTH"));
     m.temp_zones = ZonesInUse();
     m.aslengte = module::MetricOf(Invoer("aslengte")) / 1000.0;
     m.aandrijving_centraal = Invoer("aandrijving_centraal").asBoolean();
@@ -401,9 +407,12 @@ int Tdm_mat::ZoekAantalWielenperAfstand(int series, double ratio) {
     const double width = module::MetricOf(Invoer("breedte"));
     const double wheels = width / perWheel;
     CheckFinite(wheels, "the wheel count");
-    const long long count = module::Truncate(wheels);
-    const bool sawable = cds_matafstand.fieldByName("zaagbaar").asBoolean();
-    return static_cast<int>(sawable ? count : count + 1);
+    // Counted in whole wheels; a count no field can hold stops the pass.
+    const double count =
+        std::trunc(wheels) + (cds_matafstand.fieldByName("zaagbaar").asBoolean() ? 0 : 1);
+    if (count > std::numeric_limits<int>::max())
+        StopPass(Text("S_ERR_VALUE_BEYOND_REACH"));
+    return static_cast<int>(count);
 }
 
 void Tdm_mat::BerekenAantalWielen() {
@@ -443,10 +452,10 @@ void Tdm_mat::BerekenAantalWielen() {
         X = A1;
     if (A2 > Y)
         Y = A2;
+    StoreWhole("uit_aandrijf_wielen", X);
+    StoreWhole("uit_retour_wielen", Y);
     driveWheels_ = static_cast<int>(X);
     idlerWheels_ = static_cast<int>(Y);
-    Invoer("uit_aandrijf_wielen").setAsInteger(driveWheels_);
-    Invoer("uit_retour_wielen").setAsInteger(idlerWheels_);
 }
 
 void Tdm_mat::CheckLimits() {

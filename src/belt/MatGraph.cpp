@@ -118,7 +118,15 @@ TGraphSeries GraphSeries(Tdm_mat& module) {
         series.maxLoad.push_back({x, last->strength.value_or(0.0)});
         series.beltLoad.push_back({x, last->continuous.value_or(0.0)});
     }
-    series.leftAxisMax = 1.1 * series.highestStrength;
+    // The whole pull line stays on the chart, also an overload or a pull below 0.
+    double highestPull = 0;
+    double lowestPull = 0;
+    for (const TGraphPoint& point : series.beltLoad) {
+        highestPull = std::max(highestPull, point.y);
+        lowestPull = std::min(lowestPull, point.y);
+    }
+    series.leftAxisMax = 1.1 * std::max(series.highestStrength, highestPull);
+    series.leftAxisMin = 1.1 * lowestPull;
     return series;
 }
 

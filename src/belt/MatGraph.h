@@ -26,7 +26,8 @@ struct TGraphSeries {
     std::vector<TGraphPoint> maxLoad;  //!< the blue steps: strength of each zone from its start
     std::vector<TGraphPoint> percent;  //!< continuous pull per zone start as % of its strength
     double highestStrength = 0;        //!< the highest strength of the zones in use
-    double leftAxisMax = 0;            //!< where the load axis ends: 1.1 x the highest strength
+    double leftAxisMin = 0;            //!< where the load axis starts: 0, or below the lowest pull
+    double leftAxisMax = 0;            //!< where it ends: 1.1 x the highest strength or pull
 };
 
 //! The series of the belt graph from the module's record, layout rows and load rows as they

@@ -70,6 +70,10 @@ double TMatRapport::Num(const std::string& name) const {
     return module_.Invoer(name).asFloat();
 }
 
+std::string TMatRapport::Amount(const std::string& name, std::string_view format) const {
+    return module::TReportNotation::Amount(module_.Invoer(name), format);
+}
+
 long long TMatRapport::Int(const std::string& name) const {
     return module_.Invoer(name).asInteger();
 }
@@ -214,13 +218,14 @@ std::vector<std::string> TMatRapport::InputLines() {
     lines.push_back(
         J1(field("S_BELTTYPE", Str("mattype")),
            n.F("%-18s : %s %s", {n.Cap("S_MATERIAL_PRODUCT"), product, FrictionNote()})));
-    lines.push_back(J1(quantity("%-18s : %-13f %s", "S_MINUS_LENGTH", Num("lengte"), n.Unit("M")),
-                       quantity("%-18s : %-13f %s", "S_LOAD", Num("belasting"), n.Unit("KG/M2"))));
     lines.push_back(
-        J1(quantity("%-18s : %-13f %s", "S_MINUS_WIDTH", Num("breedte"), n.Unit("MM")),
+        J1(quantity("%-18s : %s %s", "S_MINUS_LENGTH", Amount("lengte", "%-13f"), n.Unit("M")),
+           quantity("%-18s : %s %s", "S_LOAD", Amount("belasting", "%-13f"), n.Unit("KG/M2"))));
+    lines.push_back(
+        J1(quantity("%-18s : %s %s", "S_MINUS_WIDTH", Amount("breedte", "%-13f"), n.Unit("MM")),
            quantity("%-18s : %-13S %s", "S_WEIGHT_PRODUCT", Shown("gewicht"), n.Unit("GR"))));
-    lines.push_back(
-        J1("", quantity("%-18s : %-13f %s", "S_DIAMETER_PRODUCT", Num("diameter"), n.Unit("MM"))));
+    lines.push_back(J1("", quantity("%-18s : %s %s", "S_DIAMETER_PRODUCT",
+                                    Amount("diameter", "%-13f"), n.Unit("MM"))));
     lines.push_back(
         J1("", quantity("%-18s : %d %s", "S_OCCUPATION_PERC", Int("bezettingsgraad"), "%")));
     lines.push_back(rule40);
@@ -242,15 +247,15 @@ std::vector<std::string> TMatRapport::InputLines() {
     lines.push_back(J2(field("S_LUBRICATION", lubrication), ZoneText(3)));
     lines.push_back(
         J2(quantity("%-18s : %-13d %s", "S_ACCUMULATION", Int("stuw"), "%"), ZoneText(4)));
-    lines.push_back(J2(
-        quantity("%-18s : %-13.0f %s", "S_HEIGHT_DIFFERENCE", Num("hoogteverschil"), n.Unit("MM")),
-        ZoneText(5)));
+    lines.push_back(J2(quantity("%-18s : %s %s", "S_HEIGHT_DIFFERENCE",
+                                Amount("hoogteverschil", "%-13.0f"), n.Unit("MM")),
+                       ZoneText(5)));
     lines.push_back(
         J2(n.F("%-18s : %.0f", {n.Cap("S_NR_TEMP_ZONES"), Num("temp_zones")}), ZoneText(6)));
     lines.push_back(J3(field("S_SPROCKET_SIZE", sprocket), ZoneText(7)));
     lines.push_back(J2(field("S_DIAMETER_SHAFT", bore), ZoneText(8)));
     lines.push_back(
-        J2(quantity("%-18s : %-13.0f %s", "S_LENGTH_SHAFT", Num("aslengte"), n.Unit("MM")),
+        J2(quantity("%-18s : %s %s", "S_LENGTH_SHAFT", Amount("aslengte", "%-13.0f"), n.Unit("MM")),
            ZoneText(9)));
     lines.push_back(
         J2(field("S_CENTERDRIVE_(Y/N)",
@@ -271,8 +276,9 @@ std::vector<std::string> TMatRapport::OutputLines() {
     };
     const auto limit = [&](const char* key, const char* value, const char* maximum,
                            const std::string& unit) {
-        return n.F("%-26s : %-5.2f %-5s ( %s %.2f %s )",
-                   {n.Cap(key), Num(value), unit, n.Text("S_MAXIMUM"), Num(maximum), unit});
+        return n.F("%-26s : %s %-5s ( %s %s %s )",
+                   {n.Cap(key), Amount(value, "%-5.2f"), unit, n.Text("S_MAXIMUM"),
+                    Amount(maximum, "%.2f"), unit});
     };
 
     std::vector<std::string> lines;
@@ -288,15 +294,17 @@ std::vector<std::string> TMatRapport::OutputLines() {
     lines.push_back(n.Centre(n.Upper("S_BELT_CALCULATION_RESULTS"), 40) + " " +
                     n.Centre(n.Upper("S_TABLE_OF_LOAD_INFORMATION"), 40));
     lines.push_back(rule40);
-    lines.push_back(J2(
-        result("%-26s : %-5.0f %s", "S_MAX_WORKING_LOAD", Num("uit_max_belasting"), n.Unit("N/M")),
-        n.F("%5s%9s%12s%10s", {n.Cap("S_ZONE"), n.Cap("S_STRENGTH"), n.Cap("S_CONTINUOUS"),
-                               n.Cap("S_STARTMINUSUP")})));
+    lines.push_back(J2(result("%-26s : %s %s", "S_MAX_WORKING_LOAD",
+                              Amount("uit_max_belasting", "%-5.0f"), n.Unit("N/M")),
+                       n.F("%5s%9s%12s%10s", {n.Cap("S_ZONE"), n.Cap("S_STRENGTH"),
+                                              n.Cap("S_CONTINUOUS"), n.Cap("S_STARTMINUSUP")})));
     lines.push_back(
-        J2(result("%-26s : %-5.0f %s", "S_BELT_LOAD", Num("uit_werk_belasting"), n.Unit("N/M")),
+        J2(result("%-26s : %s %s", "S_BELT_LOAD", Amount("uit_werk_belasting", "%-5.0f"),
+                  n.Unit("N/M")),
            n.F("%12s%10s%4s%8s%4s", {n.Unit("N/M"), n.Unit("N/M"), "%", n.Unit("N/M"), "%"})));
-    lines.push_back(J2(
-        result("%-26s : %-5.0f %s", "S_TORQUE", Num("uit_draaimoment"), n.Unit("NM")), n.Rule(40)));
+    lines.push_back(
+        J2(result("%-26s : %s %s", "S_TORQUE", Amount("uit_draaimoment", "%-5.0f"), n.Unit("NM")),
+           n.Rule(40)));
     lines.push_back(
         J2(result("%-26s : %-5.0f %s", "S_RPM", Num("uit_omwentelingen"), "1/min"), LoadText(1)));
     lines.push_back(
@@ -305,18 +313,18 @@ std::vector<std::string> TMatRapport::OutputLines() {
     lines.push_back(J2(result("%-26s : %-5s %s", "S_MOTOR_POWER_(EFF_75%)",
                               Shown("uit_motorvermogen"), n.Unit("WATT")),
                        LoadText(3)));
-    lines.push_back(
-        J2(result("%-26s : %-5.0f %s", "S_BELT_WEIGHT", Num("uit_matgewicht"), n.Unit("KG/M2")),
-           LoadText(4)));
+    lines.push_back(J2(result("%-26s : %s %s", "S_BELT_WEIGHT", Amount("uit_matgewicht", "%-5.0f"),
+                              n.Unit("KG/M2")),
+                       LoadText(4)));
     lines.push_back(J2(result("%-26s : %s %s", "S_THERMAL_LENGTH_EXPANSION",
                               Shown("uit_uitzetting_lengte"), n.Unit("MM")),
                        LoadText(5)));
     lines.push_back(J2(result("%-26s : %s %s", "S_THERMAL_WIDTH_EXPANSION",
                               Shown("uit_uitzetting_breedte"), n.Unit("MM")),
                        LoadText(6)));
-    lines.push_back(
-        J2(result("%-26s : %-5.0f %s", "S_TOTAL_BELT_LENGTH", Num("uit_lengte_mat"), n.Unit("M")),
-           LoadText(7)));
+    lines.push_back(J2(result("%-26s : %s %s", "S_TOTAL_BELT_LENGTH",
+                              Amount("uit_lengte_mat", "%-5.0f"), n.Unit("M")),
+                       LoadText(7)));
     lines.push_back(J2(count("S_NR_SPROCKETS_DRIVE", "uit_aandrijf_wielen"), LoadText(8)));
     lines.push_back(J2(count("S_NR_SPROCKETS_IDLER", "uit_retour_wielen"), LoadText(9)));
     lines.push_back(J2(count("S_NR_BEARINGS_DRIVE", "uit_lagers_aandrijfas"), LoadText(10)));
@@ -399,10 +407,11 @@ std::string TMatRapport::ColumnarLine() {
     const LoadRow* last = FindLoadRow(Int("temp_zones"));
     const double running = last ? last->runningPerc : 0.0;
     const double startup = last ? last->startupPerc : 0.0;
-    return n_.F("%-15.15s%-13.13s%5.1f%7.1f%6.0f%4.0f%5d%4d%8.0f%7.0f%6.0f",
-                {Str("project"), Str("mattype"), Num("breedte"), Num("uit_lengte_mat"), running,
-                 startup, Int("uit_aandrijf_wielen"), Int("uit_retour_wielen"),
-                 Num("uit_draaimoment"), Num("uit_vermogen_as"), Num("uit_motorvermogen")}) +
+    return n_.F("%-15.15s%-13.13s%s%s%6.0f%4.0f%5d%4d%s%s%s",
+                {Str("project"), Str("mattype"), Amount("breedte", "%5.1f"),
+                 Amount("uit_lengte_mat", "%7.1f"), running, startup, Int("uit_aandrijf_wielen"),
+                 Int("uit_retour_wielen"), Amount("uit_draaimoment", "%8.0f"),
+                 Amount("uit_vermogen_as", "%7.0f"), Amount("uit_motorvermogen", "%6.0f")}) +
            "\r\n";
 }
 

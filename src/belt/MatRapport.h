@@ -4,6 +4,7 @@
 #include "rtl/Dates.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zrn::ds {
@@ -62,6 +63,8 @@ private:
 
     // Values of record fields: quantities in the current unit system.
     double Num(const std::string& name) const;
+    //! A number as the report prints it with format; imperial quantities as the screen shows them.
+    std::string Amount(const std::string& name, std::string_view format) const;
     long long Int(const std::string& name) const;
     std::string Shown(const std::string& name) const;
     std::string Str(const std::string& name) const;

@@ -142,9 +142,9 @@ void Tdm_ketting::Calculate() {
     const double pull = module::MetricOf(Invoer("uit_werk_belasting_recht"));
     const double SF = Invoer("uit_opstartfactor").asFloat();
     const double startup = pull * SF;
-    Invoer("uit_belast_recht_perc").setAsFloat(rtl::RoundHalfEven(pull * 100 / maxLoad));
+    StoreWhole("uit_belast_recht_perc", pull * 100 / maxLoad);
     StoreResult("uit_werk_belasting_startup", startup);
-    Invoer("uit_belast_startup_perc").setAsFloat(rtl::RoundHalfEven(startup * 100 / maxLoad));
+    StoreWhole("uit_belast_startup_perc", startup * 100 / maxLoad);
 
     if (!Selected(cds_kettype_tandwiel, "tanden", "tandwiel_grootte"))
         StopPass(Text("S_ERR_PITCH_DIAMETER_ZERO"));

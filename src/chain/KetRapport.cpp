@@ -7,6 +7,7 @@
 #include "rtl/Format.h"
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 // The chain reports: the text report of one calculation and the columnar line that compares
@@ -29,6 +30,10 @@ private:
     // A field of the record: its value in the current unit system, its display text, its
     // plain text.
     double Num(const char* name) const { return m_.Invoer(name).asFloat(); }
+    // A number as printed with format; imperial quantities as the screen shows them.
+    std::string Amount(const char* name, std::string_view format) const {
+        return TReportNotation::Amount(m_.Invoer(name), format);
+    }
     std::string Shown(const char* name) const {
         return TReportNotation::Report(m_.Invoer(name).text());
     }
@@ -102,10 +107,11 @@ std::string TKetRapport::TextReport(const rtl::Date& date) {
         lines.push_back(n.Rule(width));
     };
     const auto result = [&](const char* key, const char* name, const std::string& unit) {
-        return n.F("%-40s: %8.0f %s", {n.Cap(key), Num(name), unit});
+        return n.F("%-40s: %s %s", {n.Cap(key), Amount(name, "%8.0f"), unit});
     };
     const auto percentage = [&](const char* key, const char* name, const char* perc) {
-        return n.F("%-40s: %8.0f %s %8s %s", {n.Cap(key), Num(name), n.Unit("N"), Str(perc), "%"});
+        return n.F("%-40s: %s %s %8s %s",
+                   {n.Cap(key), Amount(name, "%8.0f"), n.Unit("N"), Str(perc), "%"});
     };
 
     std::vector<std::string> lines;
@@ -134,16 +140,17 @@ std::string TKetRapport::TextReport(const rtl::Date& date) {
         n.F("%-17s : %-5s%-8s %-17s : %s",
             {n.Cap("S_PRODUCT_/_HOUR"), Shown("product_per_uur"), "", n.Cap("S_SPROCKET_SIZE"),
              LookupText(m_.cds_kettype_tandwiel, "tanden", "tandwiel_grootte", "TandenDP")}));
-    lines.push_back(n.F("%-17s : %-5.0f%-8s %-17s : %-5.0f%-8s",
-                        {n.Cap("S_CHAINSPEED"), Num("matsnelheid"), n.Unit("M/MIN"),
-                         n.Cap("S_DIAMETER_PRODUCT"), Num("product_diameter"), n.Unit("MM")}));
     lines.push_back(
-        n.F("%-17s : %-13s %-17s : %-5.0f%-8s",
+        n.F("%-17s : %s%-8s %-17s : %s%-8s",
+            {n.Cap("S_CHAINSPEED"), Amount("matsnelheid", "%-5.0f"), n.Unit("M/MIN"),
+             n.Cap("S_DIAMETER_PRODUCT"), Amount("product_diameter", "%-5.0f"), n.Unit("MM")}));
+    lines.push_back(
+        n.F("%-17s : %-13s %-17s : %s%-8s",
             {n.Cap("S_LUBRICATION"), LookupText(m_.cds_smering, "smering", "smering", "smeer_oms"),
-             n.Cap("S_WEIGHT_PRODUCT"), Num("product_gewicht"), n.Unit("GR")}));
-    lines.push_back(n.F("%-17s : %-13s %-17s : %-5.0f%-8s",
+             n.Cap("S_WEIGHT_PRODUCT"), Amount("product_gewicht", "%-5.0f"), n.Unit("GR")}));
+    lines.push_back(n.F("%-17s : %-13s %-17s : %s%-8s",
                         {n.Cap("S_NR_OF_TRACKS"), Str("aantal_rijen"), n.Cap("S_HEIGHT_DIFFERENCE"),
-                         Num("hoogteverschil"), n.Unit("MM")}));
+                         Amount("hoogteverschil", "%-5.0f"), n.Unit("MM")}));
     heading(lines, "S_CONVEYOR_LAYOUT_FROM_IDLER", 80);
     lines.push_back(n.F("%8.8s(%2s) %5.5s(%1s) %8.8s(%2s) %12.12s(%1s) %10.10s(%1s)",
                         {n.Cap("S_LENGTH"), n.Unit("MM"), n.Cap("S_ANGLE"),
@@ -200,10 +207,12 @@ std::string TKetRapport::ColumnarHeader() const {
 
 std::string TKetRapport::ColumnarLine() const {
     // Each track has one sprocket on each shaft.
-    return n_.F("%-15.15s%-13.13s%5.1f%7.1f%6.0f%4.0f%5d%4d%8.0f%7.0f%6.0f",
-                {Str("project"), Str("ketting"), Num("breedte"), Num("uit_mat_benodigd"),
-                 Num("uit_belast_recht_perc"), Num("uit_belast_startup_perc"), Tracks(), Tracks(),
-                 Num("uit_draaimoment"), Num("uit_vermogen_as"), Num("uit_motorvermogen")}) +
+    return n_.F("%-15.15s%-13.13s%s%s%6.0f%4.0f%5d%4d%s%s%s",
+                {Str("project"), Str("ketting"), Amount("breedte", "%5.1f"),
+                 Amount("uit_mat_benodigd", "%7.1f"), Num("uit_belast_recht_perc"),
+                 Num("uit_belast_startup_perc"), Tracks(), Tracks(),
+                 Amount("uit_draaimoment", "%8.0f"), Amount("uit_vermogen_as", "%7.0f"),
+                 Amount("uit_motorvermogen", "%6.0f")}) +
            "\r\n";
 }
 

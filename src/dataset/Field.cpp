@@ -446,7 +446,7 @@ void Field::checkValue(const Value& value, bool withRange) const {
                 msg += "at least " + RangeText(*minValue_);
             else
                 msg += "at most " + RangeText(*maxValue_);
-            throw Error(msg);
+            throw RangeError(msg, v);
         }
     }
     if (constraintExpr_ && !constraintExpr_->accepts([&](int) { return value; }))

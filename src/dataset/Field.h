@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dataset/Value.h"
+#include "rtl/Error.h"
 
 #include <functional>
 #include <memory>
@@ -26,6 +27,19 @@ enum class FieldKind {
     Data,        //!< stored with the row, read from and written to files
     Calculated,  //!< recomputed by Table::onCalcFields whenever a row is read; never stored
     InternalCalc //!< stored with the row, written by the table's calculation hook
+};
+
+//! A value refused because it lies outside a field's minimum or maximum. It carries the
+//! refused value (as stored, so metric for a quantity) for callers that tell it in the
+//! user's own words.
+class RangeError : public Error {
+public:
+    RangeError(const std::string& message, double value) : Error(message), value_(value) {}
+    //! The refused value.
+    double value() const { return value_; }
+
+private:
+    double value_;
 };
 
 //! How bound controls align the field's text.

@@ -202,11 +202,8 @@ void Tdm_flexmat::Calculate() {
         if (drive > std::trunc(B / minSpacing))
             drive = std::trunc(B / minSpacing);
     }
-    CheckFinite(drive, "uit_aandrijf_wielen");
-    Invoer("uit_aandrijf_wielen").setAsInteger(static_cast<long long>(drive));
-    const double idler = std::trunc(rtl::RoundHalfEven(B) / maxSpacing);
-    CheckFinite(idler, "uit_retour_wielen");
-    Invoer("uit_retour_wielen").setAsInteger(static_cast<long long>(idler));
+    StoreWhole("uit_aandrijf_wielen", drive);
+    StoreWhole("uit_retour_wielen", std::trunc(rtl::RoundHalfEven(B) / maxSpacing));
 
     CheckLimits();
 }
@@ -294,7 +291,7 @@ void Tdm_flexmat::FlexbeltPull() {
     StoreResult("uit_werk_belasting_curve", curvePull);
     const double maxCurve = MaxCurveLoad();
     if (maxCurve > 0)
-        Invoer("uit_belast_curve_perc").setAsFloat(rtl::RoundHalfEven(curvePull * 100 / maxCurve));
+        StoreWhole("uit_belast_curve_perc", curvePull * 100 / maxCurve);
     else if (curvePull > 0)
         StopPass(rtl::Format(Text("S_ERR_FLEX_NO_CURVE_LOAD"),
                              {Invoer("breedte").asFloat(), UnitLabel("MM")}));
@@ -305,8 +302,7 @@ void Tdm_flexmat::FlexbeltPull() {
     StoreResult("uit_werk_belasting_recht", straightLoad);
     const double maxStraight = Belt("max_wl_straight");
     RequirePositive(maxStraight, "max_wl_straight");
-    Invoer("uit_belast_recht_perc")
-        .setAsFloat(rtl::RoundHalfEven(straightLoad * 100 / maxStraight));
+    StoreWhole("uit_belast_recht_perc", straightLoad * 100 / maxStraight);
     StoreResult("uit_lengte_mat", Lsum * 0.001);
     StoreResult("uit_curve_benodigd", Csum * 2 * 0.001);
 }

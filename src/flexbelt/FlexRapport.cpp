@@ -7,6 +7,7 @@
 #include "rtl/Format.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The flexbelt reports: the text report of one calculation and the columnar line that
@@ -30,6 +31,10 @@ private:
     // A field of the record: its value in the current unit system, its display text, its
     // plain text.
     double Num(const char* name) const { return m_.Invoer(name).asFloat(); }
+    // A number as printed with format; imperial quantities as the screen shows them.
+    std::string Amount(const char* name, std::string_view format) const {
+        return TReportNotation::Amount(m_.Invoer(name), format);
+    }
     long long Whole(const char* name) const { return m_.Invoer(name).asInteger(); }
     std::string Shown(const char* name) const {
         return TReportNotation::Report(m_.Invoer(name).text());
@@ -105,13 +110,13 @@ std::string TFlexRapport::TextReport(const rtl::Date& date) {
         lines.push_back(n.Rule(width));
     };
     const auto result = [&](const char* key, const char* name, const std::string& unit,
-                            const char* pattern = "%-40s: %8.0f %s") {
-        return n.F(pattern, {n.Cap(key), Num(name), unit});
+                            const char* format = "%8.0f") {
+        return n.F("%-40s: %s %s", {n.Cap(key), Amount(name, format), unit});
     };
     const auto percentage = [&](const char* key, const char* name, const char* perc,
                                 const char* unit) {
-        return n.F("%-40s: %8.0f %4s %8s %s",
-                   {n.Cap(key), Num(name), n.Unit(unit), Str(perc), "%"});
+        return n.F("%-40s: %s %4s %8s %s",
+                   {n.Cap(key), Amount(name, "%8.0f"), n.Unit(unit), Str(perc), "%"});
     };
 
     std::vector<std::string> lines;
@@ -127,7 +132,8 @@ std::string TFlexRapport::TextReport(const rtl::Date& date) {
                                                                    "mattype", "mattype")}));
     lines.push_back(n.F("%-27s : %s", {n.Cap("S_MATERIAL"), Chosen(m_.cds_flexmat, "materiaal",
                                                                    "materiaal", "materiaal")}));
-    lines.push_back(n.F("%-27s : %f %s", {n.Cap("S_MINUS_WIDTH"), Num("breedte"), n.Unit("MM")}));
+    lines.push_back(
+        n.F("%-27s : %s %s", {n.Cap("S_MINUS_WIDTH"), Amount("breedte", "%f"), n.Unit("MM")}));
     lines.push_back(
         n.F("%-27s : %s", {n.Cap("S_CURVE"), Chosen(m_.cds_geleiding_materiaal_curve, "mat_code",
                                                     "c_mat_code", "materiaal")}));
@@ -180,10 +186,10 @@ std::string TFlexRapport::TextReport(const rtl::Date& date) {
     lines.push_back(result("S_TOTAL_CONVEYOR_LENGTH", "uit_lengte_mat", n.Unit("M")));
     lines.push_back(result("S_AMOUNT_OF_BELT", "uit_mat_benodigd", n.Unit("M")));
     lines.push_back(result("S_AMOUNT_OF_CURVE", "uit_curve_benodigd", n.Unit("M")));
-    lines.push_back(result("S_THERMAL_LENGTH_EXPANSION", "uit_uitzetting_lengte", n.Unit("MM"),
-                           "%-40s: %8.1f %s"));
-    lines.push_back(result("S_THERMAL_WIDTH_EXPANSION", "uit_uitzetting_breedte", n.Unit("MM"),
-                           "%-40s: %8.1f %s"));
+    lines.push_back(
+        result("S_THERMAL_LENGTH_EXPANSION", "uit_uitzetting_lengte", n.Unit("MM"), "%8.1f"));
+    lines.push_back(
+        result("S_THERMAL_WIDTH_EXPANSION", "uit_uitzetting_breedte", n.Unit("MM"), "%8.1f"));
     lines.push_back(
         n.F("%-40s: %8d", {n.Cap("S_NR_SPROCKETS_DRIVE"), Whole("uit_aandrijf_wielen")}));
     lines.push_back(n.F("%-40s: %8d", {n.Cap("S_NR_SPROCKETS_IDLER"), Whole("uit_retour_wielen")}));
@@ -210,12 +216,13 @@ std::string TFlexRapport::ColumnarHeader() const {
 }
 
 std::string TFlexRapport::ColumnarLine() const {
-    return n_.F("%-15.15s%-13.13s%5.1f%7.1f%6.0f%4.0f%5d%4d%8.0f%7.0f%6.0f",
+    return n_.F("%-15.15s%-13.13s%s%s%6.0f%4.0f%5d%4d%s%s%s",
                 {Str("project"), Chosen(m_.cds_flexmattype, "mattype", "mattype", "mattype"),
-                 Num("breedte"), Num("uit_mat_benodigd"), Num("uit_belast_curve_perc"),
-                 Num("uit_belast_recht_perc"), Whole("uit_aandrijf_wielen"),
-                 Whole("uit_retour_wielen"), Num("uit_draaimoment"), Num("uit_vermogen_as"),
-                 Num("uit_motorvermogen")}) +
+                 Amount("breedte", "%5.1f"), Amount("uit_mat_benodigd", "%7.1f"),
+                 Num("uit_belast_curve_perc"), Num("uit_belast_recht_perc"),
+                 Whole("uit_aandrijf_wielen"), Whole("uit_retour_wielen"),
+                 Amount("uit_draaimoment", "%8.0f"), Amount("uit_vermogen_as", "%7.0f"),
+                 Amount("uit_motorvermogen", "%6.0f")}) +
            "\r\n";
 }
 

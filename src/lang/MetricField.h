@@ -14,6 +14,10 @@ namespace zrn::lang {
 //!
 //! Without a service, or in the metric system, nothing is converted. In imperial mode a
 //! code the unit file lacks (or an empty one) converts every value to 0.
+//!
+//! The display and edit patterns are written for the metric unit. In imperial mode a value
+//! shows at least two significant digits (a pattern of whole numbers gets decimals where
+//! the value needs them), so a value that is not 0 never shows as 0 (0.11 mm: 0.0043 inch).
 class TMetricField : public ds::Field, public TTaalClient {
 public:
     //! A Float field of that name with the unit code of its quantity ("MM", "C", ...).
@@ -40,8 +44,13 @@ public:
     //! The unit system changed: bound controls show the field again.
     void SubjectChanged(ITaalSubject& subject) override;
 
+    //! The pattern the current value is shown with in the current unit system, for a pattern
+    //! written for the metric unit ("" stays the general form).
+    std::string ShownPattern(const std::string& metricPattern) const;
+
 protected:
     bool AppliesOnAttach() const override { return false; }
+    std::string formatText(bool displayText) const override;
 
 private:
     std::string eenhCode_;

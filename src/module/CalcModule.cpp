@@ -13,13 +13,18 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 
 namespace zrn::module {
 
 namespace {
+
+constexpr const char* kBeyondReach =
+    "The input leads to a value too large to calculate with. Check the input values.";
 
 template <class Fn> void ForEachMetricField(ds::Table& table, const Fn& fn) {
     for (int i = 0; i < table.fieldCount(); ++i) {
@@ -42,6 +47,25 @@ public:
 private:
     ds::Table& table_;
 };
+
+// A message must never be empty: a language folder without the key still says something.
+std::string TextOr(const CalcModule& module, const std::string& key, const char* fallback) {
+    std::string text = module.Text(key);
+    return text.empty() ? std::string(fallback) : text;
+}
+
+// True when a number typed into field (in the current unit system) lies outside its range.
+bool OutOfRange(const ds::Field& field, lang::TTaalComponent* service, double shown) {
+    const auto* metric = dynamic_cast<const lang::TMetricField*>(&field);
+    const double stored = metric && metric->ImperialMode() && service
+                              ? service->ToMetric(metric->EenhCode(), shown)
+                              : shown;
+    // The conversion formulas may miss a limit typed in imperial units by a rounding.
+    const auto slack = [](double limit) { return 1e-9 * std::max(1.0, std::fabs(limit)); };
+    const std::optional<double> low = field.minValue();
+    const std::optional<double> high = field.maxValue();
+    return (low && stored < *low - slack(*low)) || (high && stored > *high + slack(*high));
+}
 
 bool IsUserInput(const ds::Field& field) {
     return field.fieldKind() == ds::FieldKind::Data && field.type() != ds::FieldType::Nested &&
@@ -221,6 +245,7 @@ void CalcModule::PositionLookupRows() {
 
 void CalcModule::ResetAll() {
     pendingStop_.clear();
+    lastStop_.clear();
     std::vector<std::pair<std::string, ds::Value>> kept;
     if (cds_invoer.isActive() && !cds_invoer.isEmpty())
         for (const std::string& name : FieldsKeptOnReset())
@@ -240,6 +265,8 @@ void CalcModule::ResetAll() {
         AfterRecordReady();
     }
     pendingStop_.clear();
+    // The template's results are no calculation of the input it holds.
+    lastMissing_ = RequiredFieldMissing();
 }
 
 void CalcModule::SaveProject(const std::string& fileName) {
@@ -451,7 +478,8 @@ void CalcModule::cds_invoerCalcFields() {
     if (!ReadyToCalculate() || !cds_invoer.isEditing())
         return;
     PrepareInput();
-    if (CheckInput())
+    lastMissing_ = CheckInput();
+    if (lastMissing_)
         return;
     ++passCount_;
     try {
@@ -492,20 +520,54 @@ ds::Field* CalcModule::CheckInput() {
 }
 
 void CalcModule::StopPass(const std::string& message) const {
-    throw CalculationStopped(message);
+    // A language folder that lacks the key must not make the stop a silent one.
+    throw CalculationStopped(message.empty() ? "The calculation cannot be completed." : message);
 }
 
-void CalcModule::CheckFinite(double value, const std::string& what) const {
-    // No language text exists for these: they come from input no conveyor can have or from
-    // damaged reference rows.
+void CalcModule::CheckFinite(double value, [[maybe_unused]] const std::string& what) const {
+    // Input no conveyor can have (or damaged reference rows) leads here; the user is told to
+    // look at the input, not which intermediate figure overflowed.
     if (!std::isfinite(value))
-        StopPass("The calculation cannot be completed: " + what + " is not a finite number.");
+        StopPass(TextOr(*this, "S_ERR_VALUE_BEYOND_REACH", kBeyondReach));
 }
 
 void CalcModule::StoreResult(std::string_view name, double value) {
     if (!std::isfinite(value))
         CheckFinite(value, std::string(name));
     SetMetric(Invoer(name), value);
+}
+
+void CalcModule::StoreWhole(std::string_view name, double value) {
+    ds::Field& field = Invoer(name);
+    const double whole = rtl::RoundHalfEven(value);
+    // A whole-number field holds 32 bits; a result beyond comes from input no conveyor has.
+    if (!std::isfinite(whole) || whole < std::numeric_limits<std::int32_t>::min() ||
+        whole > std::numeric_limits<std::int32_t>::max())
+        StopPass(TextOr(*this, "S_ERR_VALUE_BEYOND_REACH", kBeyondReach));
+    field.setAsInteger(static_cast<long long>(whole));
+}
+
+std::string CalcModule::RangeMessage(const ds::Field& field) const {
+    lang::TTaalComponent* service = TaalComponent();
+    const auto* metric = dynamic_cast<const lang::TMetricField*>(&field);
+    const bool imperial = metric && metric->ImperialMode() && service;
+    const std::string unit = metric ? UnitLabel(metric->EenhCode()) : std::string();
+    const auto shown = [&](double limit) {
+        const double value = imperial ? service->ToImperial(metric->EenhCode(), limit) : limit;
+        std::string text = rtl::FormatFloat("0.##", value);
+        return unit.empty() ? text : text + " " + unit;
+    };
+    const std::optional<double> low = field.minValue();
+    const std::optional<double> high = field.maxValue();
+    if (low && high)
+        return rtl::Format(
+            TextOr(*this, "S_VALUE_BETWEEN", "The value must lie between %s and %s."),
+            {shown(*low), shown(*high)});
+    if (low)
+        return rtl::Format(TextOr(*this, "S_VALUE_AT_LEAST", "The value must be at least %s."),
+                           {shown(*low)});
+    return rtl::Format(TextOr(*this, "S_VALUE_AT_MOST", "The value must be at most %s."),
+                       {shown(high.value_or(0))});
 }
 
 std::optional<double> CalcModule::FrictionCoefficient(ds::Table& table,
@@ -573,6 +635,25 @@ void CalcModule::WrapFieldRules(ds::Table& table, const std::vector<std::string>
 }
 
 void CalcModule::WrapFieldRules(ds::Field& field) {
+    // A typed value outside the field's range is refused in the user's language and units.
+    if (field.minValue() || field.maxValue()) {
+        auto setText = std::move(field.onSetText);
+        field.onSetText = [this, setText](ds::Field& f, const std::string& text) {
+            // Checked on the number typed, before a rule of the module reads the text (a rule
+            // may correct a value, but not one that has no meaning).
+            if (double typed = 0;
+                rtl::TryStrToFloat(text, typed) && OutOfRange(f, TaalComponent(), typed))
+                throw Error(RangeMessage(f));
+            try {
+                if (setText)
+                    setText(f, text);
+                else
+                    f.setAsString(text);
+            } catch (const ds::RangeError&) {
+                throw Error(RangeMessage(f));
+            }
+        };
+    }
     if (auto validate = std::move(field.onValidate)) {
         field.onValidate = [this, validate](ds::Field& f) {
             ChangeDepth depth(*this);

@@ -162,6 +162,12 @@ public:
     bool Loading() const { return loading_; }
     //! The message of the last pass when it stopped; "" when it ran to its end.
     const std::string& LastStop() const { return lastStop_; }
+    //! The input field the last input check found missing (a layout field for a layout that
+    //! does not add up), or null when the input was complete.
+    const ds::Field* LastMissing() const { return lastMissing_; }
+    //! True when the results in the record are those of the input as it stands: the last
+    //! input check found nothing missing and the pass after it ran to its end.
+    bool ResultsCurrent() const { return !lastMissing_ && lastStop_.empty(); }
     //! Number of passes that ran `Calculate` (finished or stopped) since creation.
     int PassCount() const { return passCount_; }
 
@@ -296,6 +302,9 @@ protected:
     void CheckFinite(double value, const std::string& what) const;
     //! Stores a finite metric value into a result field.
     void StoreResult(std::string_view name, double value);
+    //! Stores value, rounded half to even, into a whole-number field; a value the field cannot
+    //! hold stops the pass (nothing is stored).
+    void StoreWhole(std::string_view name, double value);
     //! The coefficient in `column` of the friction row with the lubrication code and the
     //! material's friction code (exact match); nothing when no row has that pair. A column the
     //! friction table lacks stops the pass with the text of `missingColumnKey` naming it: the
@@ -323,6 +332,9 @@ protected:
     private:
         CalcModule& module_;
     };
+    //! The message of a value outside the range of field, in the user's language and units.
+    std::string RangeMessage(const ds::Field& field) const;
+
     //! Tells a stop remembered by a pass when no change is in progress any more.
     void FinishChange();
     //! Raises a remembered stop (once).
@@ -354,6 +366,7 @@ private:
     bool loading_ = false;
     bool zonesPosting_ = false;
     std::string lastStop_;
+    const ds::Field* lastMissing_ = nullptr;
     std::string pendingStop_;
     int changeDepth_ = 0;
     int passCount_ = 0;

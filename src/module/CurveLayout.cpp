@@ -16,11 +16,11 @@ void DeclareCurveLayoutRows(ds::Table& zones, const std::string& accumulationDef
     using namespace fields;
     static const char* kPercentageMessage = "Percentage moet tussen 0 en 100 liggen";
     Integer(zones, "index").setDisplayWidth(5);
-    Metric(zones, "lengte", "MM", "#.##").setDisplayWidth(10);
+    NotNegative(Metric(zones, "lengte", "MM", "#.##")).setDisplayWidth(10);
     ds::Field& hoek = Integer(zones, "hoek");
     hoek.setDisplayWidth(6);
     hoek.setReadOnly(true);
-    auto& radius = Metric(zones, "radius", "MM", "#.##");
+    auto& radius = NotNegative(Metric(zones, "radius", "MM", "#.##"));
     radius.setDisplayWidth(10);
     radius.setReadOnly(true);
     ds::Field& accumulation = Integer(zones, "accumulatie");

@@ -23,6 +23,21 @@ ds::Field& Calculated(ds::Table& t, const std::string& name, int width);
 //! A quantity stored metric, shown in the current unit system.
 lang::TMetricField& Metric(ds::Table& t, const std::string& name, const std::string& unit,
                            const std::string& format, bool required = false);
+//! The lowest temperature there is, in °C.
+inline constexpr double kAbsoluteZeroC = -273.15;
+
+//! A quantity that has no negative values (a length, width, diameter, weight, speed, count
+//! per hour, friction coefficient): a value below 0 is refused when it is entered.
+template <class F> F& NotNegative(F& f) {
+    f.setRange(0.0, f.maxValue());
+    return f;
+}
+//! A temperature in °C: a value below absolute zero is refused when it is entered.
+template <class F> F& AboveAbsoluteZero(F& f) {
+    f.setRange(kAbsoluteZeroC, f.maxValue());
+    return f;
+}
+
 //! Makes a field a result: stored with the record, written only by the calculation.
 ds::Field& Result(ds::Field& f, const std::string& format);
 //! A real-number result.

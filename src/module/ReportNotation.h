@@ -6,6 +6,10 @@
 #include <string_view>
 #include <vector>
 
+namespace zrn::ds {
+class Field;
+}
+
 namespace zrn::lang {
 class TTaalComponent;
 }
@@ -40,6 +44,10 @@ public:
     static std::string Centre(std::string_view text, int width);
     //! A program text (UTF-8) as report text.
     static std::string Report(std::string_view utf8);
+    //! A number of the record as a report prints it with a format such as "%-5.0f": in the metric
+    //! system with that precision; a quantity in imperial units as the screen shows it (the
+    //! imperial units need other decimals), in the format's width.
+    static std::string Amount(const ds::Field& field, std::string_view format);
     //! Format with the classic rules; texts among the arguments must be report text already.
     static std::string F(std::string_view pattern, const std::vector<rtl::FormatArg>& args) {
         return rtl::Format(pattern, args);

@@ -444,6 +444,8 @@ struct StopCase {
 };
 
 TEST_F(Calculation, StoppedPassesTellWhyAndStoreNoUndefinedNumber) {
+    const std::string tooLarge = "The input leads to a value too large to calculate with. Check "
+                                 "the input values.";
     const std::string tooManyBearings = "A shaft would need more than 100 bearings to bend less "
                                         "than 2 mm. Check the shaft length and the belt width.";
     const StopCase cases[] = {
@@ -456,10 +458,12 @@ TEST_F(Calculation, StoppedPassesTellWhyAndStoreNoUndefinedNumber) {
          "The occupation must be greater than 0 when a throughput is given."},
         {"product diameter 0", [](Tdm_mat&) {}, [](Tdm_mat& dm) { dm.EnterText("diameter", "0"); },
          "The product diameter must be greater than 0."},
-        // 20 m up on a 10 m conveyor: √(L² − H²) has no value; no language text exists
+        // 20 m up on a 10 m conveyor: √(L² − H²) has no value
         {"height beyond the length", [](Tdm_mat&) {},
          [](Tdm_mat& dm) { dm.EnterText("hoogteverschil", "20000"); },
-         "The calculation cannot be completed: uit_werk_belasting is not a finite number."},
+         "The height difference must be smaller than the conveyor length."},
+        {"width 0", [](Tdm_mat&) {}, [](Tdm_mat& dm) { dm.EnterText("breedte", "0"); },
+         "The belt width must be greater than 0."},
         // 1e12 mm: the idler shaft would need hundreds of millions of bearings
         {"shaft far longer than the belt", [](Tdm_mat&) {},
          [](Tdm_mat& dm) { dm.EnterText("aslengte", "1e12"); }, tooManyBearings},
@@ -469,10 +473,12 @@ TEST_F(Calculation, StoppedPassesTellWhyAndStoreNoUndefinedNumber) {
         {"belt 1e6 mm wide", [](Tdm_mat&) {}, [](Tdm_mat& dm) { dm.EnterText("breedte", "1e6"); },
          tooManyBearings},
         // rows = 1e30 / 86.6025 = 1.1547e28, n = 1.1547e29 per metre, × 15 × 60 products an
-        // hour: no whole number a field holds, and it is told as itself
+        // hour: no whole number a field holds
         {"belt 1e30 mm wide", [](Tdm_mat&) {}, [](Tdm_mat& dm) { dm.EnterText("breedte", "1e30"); },
-         "1.03923048454133E32 is not a valid value for field 'product_per_uur'. The allowed "
-         "range is -2147483648 to 2147483647"},
+         tooLarge},
+        // 15 m/min on a belt 30 km wide: 3.1e9 products an hour, beyond 32 bits
+        {"throughput beyond a whole number", [](Tdm_mat&) {},
+         [](Tdm_mat& dm) { dm.EnterText("breedte", "3e7"); }, tooLarge},
         {"lubricated zone beyond the correction rows",
          [](Tdm_mat& dm) { dm.PickLookup("smering", "W"); },
          // allowed lubricated (up to 80 °C), but the PP rows end at 61 °C

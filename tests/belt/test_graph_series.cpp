@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace zrn::belt::test {
@@ -59,6 +60,40 @@ TEST_F(GraphSeriesTest, OneZoneHoldsItsStrengthAndDrawsThePullFromIdlerToDrive) 
     EXPECT_DOUBLE_EQ(series.leftAxisMax, 1.1 * s1);
     // The line is the load table's continuous pull: at the drive W / SF.
     EXPECT_NEAR(drive, data.werk_belasting / data.opstartfactor, 1e-6);
+}
+
+TEST_F(GraphSeriesTest, TheLoadAxisHoldsTheWholePullLine) {
+    struct Case {
+        const char* what;
+        const char* field;
+        const char* text;
+    };
+    // 20 kg/m² is far below the 10000 N/m of a B10 belt; 2000 kg/m² is far beyond it, and a
+    // conveyor running 5 m down pulls less than nothing at the idler.
+    const Case cases[] = {{"overload", "belasting", "2000"},
+                          {"downhill", "hoogteverschil", "-5000"}};
+    for (const Case& c : cases) {
+        Tdm_mat& dm = OpenBase();
+        try {
+            dm.EnterText(c.field, c.text);
+        } catch (const module::CalculationStopped&) {
+            // the limits may stop the pass after the pull is known
+        }
+        const TGraphSeries series = GraphSeries(dm);
+        ASSERT_TRUE(series.valid) << c.what;
+        double highest = 0, lowest = 0;
+        for (const TGraphPoint& p : series.beltLoad) {
+            highest = std::max(highest, p.y);
+            lowest = std::min(lowest, p.y);
+        }
+        if (std::string(c.what) == "overload") {
+            ASSERT_GT(highest, series.highestStrength) << "no overload";
+        }
+        EXPECT_GE(series.leftAxisMax, highest) << c.what;
+        EXPECT_GE(series.leftAxisMax, 1.1 * series.highestStrength) << c.what;
+        EXPECT_LE(series.leftAxisMin, lowest) << c.what;
+        EXPECT_LE(series.leftAxisMin, 0) << c.what;
+    }
 }
 
 TEST_F(GraphSeriesTest, ThreeZonesStepAtTheirStartsAndEndAtTheConveyorLength) {

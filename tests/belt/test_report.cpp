@@ -333,9 +333,10 @@ TEST_F(BeltReportTest, FrenchImperialReportLineForLine) {
             " : "
             "17,6         "
             " oz",
+        // Imperial figures read as the screen shows them: at least two significant digits.
         S(42) + "Diamètre produit  "
                 " : "
-                "3,15         "
+                "3,1          "
                 " inch",
         S(42) + "Occupation        "
                 " : 100 %",
@@ -404,7 +405,7 @@ TEST_F(BeltReportTest, FrenchImperialReportLineForLine) {
             S(14) + " ",
         "Longueur arbre    "
         " : "
-        "28           "
+        "27,6         "
         " inch" +
             S(1) + " ",
         "Entraînement central : non" + S(14) + " ",
@@ -460,7 +461,7 @@ TEST_F(BeltReportTest, FrenchImperialReportLineForLine) {
             S(3) + " " + "    3   1370       110   8     121   9",
         "Poids bande               "
         " : "
-        "2    "
+        "1,76 "
         " lb/ft²"
         " "
         "    4   1370       123   9     136  10",
@@ -468,8 +469,8 @@ TEST_F(BeltReportTest, FrenchImperialReportLineForLine) {
         " : 1,2 inch" +
             S(3) + " " + "    5   1370       137  10     151  11",
         "Dilatation largeur        "
-        " : 0,1 inch" +
-            S(3) + " " + "    6   1370       151  11     166  12",
+        " : 0,11 inch" +
+            S(2) + " " + "    6   1370       151  11     166  12",
         "Longueur totale           "
         " : "
         "85   "
@@ -487,9 +488,9 @@ TEST_F(BeltReportTest, FrenchImperialReportLineForLine) {
         "Paliers renvoi            "
         " : 2    ",
         "Flèche moteur             "
-        " : 0,05  inch  ( max. 0,08 inch )",
+        " : 0,049 inch  ( max. 0,079 inch )",
         "Flèche renvoi             "
-        " : 0,02  inch  ( max. 0,08 inch )",
+        " : 0,02  inch  ( max. 0,079 inch )",
         "Torsion moteur            "
         " : 0,75  °     ( max. 1,50 ° )",
         "Facteur démarrage         "

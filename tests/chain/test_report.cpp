@@ -64,7 +64,8 @@ TEST_F(Report, ImperialValuesAndLabels) {
     taal_.SetEenheid(lang::ehImperial);
     const auto lines = Lines(dm.BuildTextReport());
     EXPECT_EQ(lines[11], "- width                     : 3.25          inch");
-    EXPECT_EQ(lines[20].substr(0, 33), "Chainspeed        : 98   ft/min  ");
+    // As the screen shows it: 30 m/min = 98.43 ft/min.
+    EXPECT_EQ(lines[20].substr(0, 33), "Chainspeed        : 98.43ft/min  ");
     EXPECT_EQ(lines[27].substr(0, 8), "486.0503"); // 12345.678 mm
     EXPECT_EQ(lines[42], "Max. working load                       :      472 lbf");
     // Powers in hundredths of the imperial unit.

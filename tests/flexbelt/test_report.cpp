@@ -2,8 +2,10 @@
 
 #include "rtl/Cp1252.h"
 #include "rtl/Dates.h"
+#include "rtl/Format.h"
 
 #include <sstream>
+#include <tuple>
 
 // The text report and the columnar line, line for line, in metric and imperial units.
 namespace zrn::flexbelt::test {
@@ -136,10 +138,17 @@ TEST_F(FlexReport, ImperialLinesShowTheSameProject) {
           // 1706.67 N = 384 lbf; 18000 N/m = 1233 lbf/ft; 125 W = 0.17 hp
           std::string("Max. working load curve                 :      384 lbf"),
           std::string("Max. working load straight              :     1233 lbf/ft"),
-          std::string("Shaft power                             :     0.17 hp"),
-          std::string("Total conveyor length                   :       14 ft"),
-          std::string("Thermal length expansion                :      0.6 inch")})
+          std::string("Shaft power                             :     0.17 hp")})
         EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    // Lengths read as the screen shows them, with the decimals the imperial unit needs.
+    for (const auto& [label, name, unit] :
+         {std::tuple{"Total conveyor length", "uit_lengte_mat", "ft"},
+          std::tuple{"Thermal length expansion", "uit_uitzetting_lengte", "inch"}}) {
+        const std::string shown = dm.Invoer(name).text();
+        EXPECT_NE(shown.find('.'), std::string::npos) << name << " " << shown;
+        const std::string line = rtl::Format("%-40s: %8s %s", {label, shown, unit});
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    }
 }
 
 TEST_F(FlexReport, AReportWithoutRemarksEndsWithTheIdlerSprockets) {
@@ -179,7 +188,7 @@ TEST_F(FlexReport, ColumnarLineAndHeader) {
             "A project name ZRN F250 FT  340.0    9.1    14   4    5   3      16    125   166"});
     taal_.SetEenheid(lang::ehImperial);
     EXPECT_EQ(Lines(dm.BuildColumnarLine(false)).back(),
-              "A project name ZRN F250 FT   13.4   30.0    14   4    5   3      12      0     0");
+              "A project name ZRN F250 FT  13.39     30    14   4    5   3      12   0.17  0.22");
 }
 
 } // namespace

@@ -93,6 +93,39 @@ TEST_F(MetricFieldTest, EntryInImperialIsStoredMetric) {
     EXPECT_DOUBLE_EQ(lengte->MetricValue(), 1.5);
 }
 
+TEST_F(MetricFieldTest, ImperialShowsThreeSignificantDigitsAndNeverAFalseZero) {
+    struct Case {
+        TMetricField* field;
+        const char* pattern;
+        double metric;
+        const char* metricText;
+        const char* imperialText;
+    };
+    const Case cases[] = {
+        // a shaft deflection of 0.11 mm: 0.0043 inch, not "0"
+        {lengte, "#0.##", 0.11, "0.11", "0.0043"},
+        {lengte, "#0.##", 600, "600", "23.62"},
+        {lengte, "0", 6.3, "6", "0.25"},
+        {lengte, "0", 82.5, "83", "3.2"},
+        {lengte, "0.00", 82.5, "82.50", "3.25"},
+        {lengte, "#0.##", 0, "0", "0"},
+        {lengte, "#0.##", 0.0001, "0", "0.0000039"},
+        // whole degrees Fahrenheit already have two digits
+        {temp, "#.#", 20, "20", "68"},
+        {temp, "#.#", 20.05, "20.1", "68.1"},
+        // a pattern that is not plain digits is left alone
+        {lengte, "0.0E+00", 0.11, "1.1E-01", "4.3E-03"},
+    };
+    for (const Case& c : cases) {
+        service.SetEenheid(ehMetrisch);
+        c.field->setDisplayFormat(c.pattern);
+        c.field->SetMetricValue(c.metric);
+        EXPECT_EQ(c.field->text(), c.metricText) << c.pattern << " " << c.metric;
+        service.SetEenheid(ehImperial);
+        EXPECT_EQ(c.field->text(), c.imperialText) << c.pattern << " " << c.metric;
+    }
+}
+
 TEST_F(MetricFieldTest, NullShowsEmptyInBothSystemsButReadsAsTheConversionOfZero) {
     for (TEenheid eenheid : {ehMetrisch, ehImperial}) {
         service.SetEenheid(eenheid);

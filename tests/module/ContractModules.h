@@ -6,6 +6,8 @@
 //   static std::vector<Step> CompleteProject();    // typed from the template, calculates
 //   static Step StoppingStep();                    // a value whose pass cannot finish
 //   static std::string ForeignFile();              // a data file that is no project of it
+//   static std::vector<Step> RefusedSteps();       // negative quantities, refused on entry
+//   static std::vector<Step> HugeSteps();          // values far beyond any conveyor
 // and its entry in ContractTypes below.
 
 #include "belt/d_mat.h"
@@ -42,6 +44,17 @@ struct BeltContract {
     }
     static Step StoppingStep() { return {"diameter", "0"}; }
     static std::string ForeignFile() { return "mat.xml"; }
+    static std::vector<Step> RefusedSteps() {
+        return {{"lengte", "-10"},     {"breedte", "-600"},  {"belasting", "-30"},
+                {"gewicht", "-500"},   {"diameter", "-65"},  {"product_per_uur", "-808"},
+                {"matsnelheid", "-1"}, {"aslengte", "-700"}, {"frc_prod_afw", "-0.1"},
+                {"1:lengte", "-5"},    {"1:temp", "-300"}};
+    }
+    static std::vector<Step> HugeSteps() {
+        return {{"aslengte", "1e30"},  {"breedte", "1e30"},    {"lengte", "1e30"},
+                {"aslengte", "1e10"},  {"breedte", "1e10"},    {"matsnelheid", "1e30"},
+                {"diameter", "1e-30"}, {"belasting", "1e300"}, {"1:lengte", "1e30"}};
+    }
 };
 
 struct ChainContract {
@@ -67,6 +80,17 @@ struct ChainContract {
     }
     static Step StoppingStep() { return {"product_diameter", "0"}; }
     static std::string ForeignFile() { return "ketting.XML"; }
+    static std::vector<Step> RefusedSteps() {
+        return {{"matsnelheid", "-30"},      {"product_per_uur", "-100"},
+                {"product_diameter", "-66"}, {"product_gewicht", "-500"},
+                {"aantal_rijen", "-2"},      {"frc_mat_code_upper", "-0.2"},
+                {"1:lengte", "-2000"},       {"2:radius", "-500"}};
+    }
+    static std::vector<Step> HugeSteps() {
+        return {{"matsnelheid", "1e30"},      {"product_diameter", "1e-30"},
+                {"product_gewicht", "1e300"}, {"aantal_rijen", "1e30"},
+                {"1:lengte", "1e30"},         {"3:lengte", "1e10"}};
+    }
 };
 
 struct FlexbeltContract {
@@ -93,6 +117,17 @@ struct FlexbeltContract {
     //! The first straight rising more than its length.
     static Step StoppingStep() { return {"1:hoogteverschil", "3000"}; }
     static std::string ForeignFile() { return "k_invoer.xml"; }
+    static std::vector<Step> RefusedSteps() {
+        return {{"breedte", "-340"},     {"product_gewicht", "-20"},   {"matsnelheid", "-30"},
+                {"temperatuur", "-300"}, {"frc_mat_code_curve", "-1"}, {"1:lengte", "-2000"}};
+    }
+    static std::vector<Step> HugeSteps() {
+        return {{"matsnelheid", "1e30"},
+                {"product_gewicht", "1e300"},
+                {"1:lengte", "1e30"},
+                {"3:lengte", "1e10"},
+                {"breedte", "1e30"}};
+    }
 };
 
 using ContractTypes = ::testing::Types<BeltContract, ChainContract, FlexbeltContract>;

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -81,6 +82,15 @@ protected:
     }
 
     std::string File(const std::string& name) const { return (dir_ / name).string(); }
+
+    static void NoResultUndefined(CalcModule& m) {
+        for (int i = 0; i < m.cds_invoer.fieldCount(); ++i) {
+            ds::Field& f = m.cds_invoer.field(i);
+            if (f.type() == ds::FieldType::Nested)
+                zrn::test::ExpectAllFinite(f.nestedTable(), f.name());
+        }
+        zrn::test::ExpectAllFinite(m.cds_invoer, "cds_invoer");
+    }
 
     zrn::test::NumberFormatGuard format_{'.'};
     lang::TTaalComponent taal_;
@@ -275,6 +285,87 @@ TYPED_TEST(ModuleContract, ASelectionLeavesTheProjectAndACandidateAppliesAsByHan
     }),
                  Error);
     EXPECT_EQ(seen(m), applied);
+}
+
+TYPED_TEST(ModuleContract, NegativeQuantitiesAreRefusedAndTheFieldKeepsItsValue) {
+    CalcModule& m = this->OpenComplete();
+    const auto fieldOf = [&m](const Step& step) -> ds::Field& {
+        const std::size_t colon = step.where.find(':');
+        if (colon == std::string::npos)
+            return m.Invoer(step.where);
+        ds::Table& rows = m.LayoutRows();
+        EXPECT_TRUE(rows.locate("index", {ds::Value(std::stoi(step.where.substr(0, colon)))}));
+        return rows.fieldByName(step.where.substr(colon + 1));
+    };
+    for (const Step& step : TypeParam::RefusedSteps()) {
+        const std::string before = fieldOf(step).asString();
+        try {
+            this->Apply(m, step);
+            ADD_FAILURE() << step.where << " took " << step.text;
+        } catch (const CalculationStopped& e) {
+            ADD_FAILURE() << step.where << " was taken and stopped the pass: " << e.what();
+        } catch (const Error& e) {
+            // In the user's language, with the limit in the current unit.
+            EXPECT_EQ(std::string(e.what()).rfind("The value must be at least ", 0), 0)
+                << step.where << ": " << e.what();
+        }
+        EXPECT_EQ(fieldOf(step).asString(), before) << step.where;
+    }
+    EXPECT_TRUE(m.ResultsCurrent());
+
+    // The message follows the language and the unit system.
+    this->taal_.SetTaal("duits");
+    this->taal_.SetEenheid(lang::ehImperial);
+    const Step first = TypeParam::RefusedSteps().front();
+    try {
+        this->Apply(m, first);
+        ADD_FAILURE() << first.where << " took " << first.text;
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Der Wert muss mindestens 0", 0), 0) << e.what();
+    }
+}
+
+TYPED_TEST(ModuleContract, HugeValuesEndThePassAtOnce) {
+    for (const Step& step : TypeParam::HugeSteps()) {
+        CalcModule& m = this->OpenComplete();
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            this->Apply(m, step);
+        } catch (const CalculationStopped& e) {
+            EXPECT_FALSE(std::string(e.what()).empty()) << step.where;
+        }
+        const auto took = std::chrono::steady_clock::now() - start;
+        // A pass is a few milliseconds; the bound leaves room for a loaded test machine.
+        EXPECT_LT(took, std::chrono::milliseconds(250)) << step.where << "=" << step.text;
+        this->NoResultUndefined(m);
+    }
+}
+
+TYPED_TEST(ModuleContract, ResultsSayWhetherTheyAreThoseOfTheInput) {
+    CalcModule& m = this->OpenComplete();
+    EXPECT_TRUE(m.ResultsCurrent());
+    EXPECT_EQ(m.LastMissing(), nullptr);
+    // Emptying a required field: not current, and the field is named.
+    ds::Field* required = nullptr;
+    for (int i = 0; i < m.cds_invoer.fieldCount() && !required; ++i) {
+        ds::Field& f = m.cds_invoer.field(i);
+        if (f.required() && f.fieldKind() == ds::FieldKind::Data && !f.isNull() &&
+            !m.LookupTable(f.name()) && f.type() == ds::FieldType::Float)
+            required = &f;
+    }
+    ASSERT_NE(required, nullptr);
+    const std::string value = required->asString();
+    m.EnterText(required->name(), "");
+    EXPECT_FALSE(m.ResultsCurrent());
+    EXPECT_EQ(m.LastMissing(), required);
+    m.EnterText(required->name(), value);
+    EXPECT_TRUE(m.ResultsCurrent());
+    // A stopped pass: not current, until a pass runs to its end again.
+    EXPECT_THROW(this->Apply(m, TypeParam::StoppingStep()), CalculationStopped);
+    EXPECT_FALSE(m.ResultsCurrent());
+    EXPECT_EQ(m.LastMissing(), nullptr);
+    m.ResetAll();
+    EXPECT_FALSE(m.ResultsCurrent());
 }
 
 TYPED_TEST(ModuleContract, NoResultIsInfiniteOrUndefined) {

@@ -112,9 +112,12 @@ TEST_F(BeltInputWindow, ResultsWithAMissingDiameterHighlightsItsLabelAndFocusesT
         }
     }
 
+    // The label is back to normal as soon as the diameter has a value again.
+    Type(W().edt_diameter, QStringLiteral("80"));
+    EXPECT_FALSE(IsBoldRed(*diameter));
+
     // The project name is optional: with the diameter back and no name the results open,
     // and the highlight is gone.
-    Type(W().edt_diameter, QStringLiteral("80"));
     Type(W().Edit1, QString());
     W().act_results->trigger();
     Settle();
@@ -216,12 +219,36 @@ TEST_F(BeltInputWindow, TheCentreDriveCheckBoxStoresAtOnce) {
     EXPECT_EQ(QApplication::focusWidget(), W().chk_centerdrive);
     EXPECT_EQ(W().txt_centerdrive->text().toStdString(), lang::TaalText(taal_, "S_YES"));
 
-    // Two zones: no centre drive, and the box cannot be changed.
+    // Two zones: no centre drive, and the box cannot be changed and looks so.
     Type(W().Edit11, QStringLiteral("2"));
     EXPECT_FALSE(Dm().Invoer("aandrijving_centraal").asBoolean());
     EXPECT_FALSE(W().chk_centerdrive->isChecked());
+    EXPECT_FALSE(W().chk_centerdrive->isEnabled());
     QTest::mouseClick(W().chk_centerdrive, Qt::LeftButton);
     EXPECT_FALSE(Dm().Invoer("aandrijving_centraal").asBoolean());
+    // One zone again: it can.
+    Type(W().Edit11, QStringLiteral("1"));
+    EXPECT_TRUE(W().chk_centerdrive->isEnabled());
+}
+
+TEST_F(BeltInputWindow, ANegativeLengthIsRefusedInTheUsersWordsAndStoresNothing) {
+    TypeProject();
+    const double length = Dm().Invoer("lengte").asFloat();
+    TabInto(*W().Edit2);
+    QTest::keyClicks(W().Edit2, QStringLiteral("-12"));
+    QTest::keyClick(W().Edit2, Qt::Key_Tab);
+    Settle();
+    EXPECT_EQ(shown_.messages, QStringList{QStringLiteral("The value must be at least 0 m.")});
+    shown_.messages.clear();
+    EXPECT_DOUBLE_EQ(Dm().Invoer("lengte").asFloat(), length);
+    EXPECT_EQ(QApplication::focusWidget(), W().Edit2);
+    // The user corrects it where it is.
+    W().Edit2->selectAll();
+    QTest::keyClicks(W().Edit2, QStringLiteral("12"));
+    QTest::keyClick(W().Edit2, Qt::Key_Tab);
+    Settle();
+    EXPECT_TRUE(shown_.messages.isEmpty());
+    EXPECT_EQ(Dm().LastStop(), "");
 }
 
 TEST_F(BeltInputWindow, TheZoneGridKeepsTheCursorWithinOneZoneBeyondThoseInUse) {
@@ -444,9 +471,10 @@ namespace zrn::ui::test {
 TEST_F(BeltInputWindow, TheZonesAreTypedByTabbingThroughTheGrid) {
     Type(W().Edit2, QStringLiteral("12"));
     Type(W().Edit11, QStringLiteral("2"));
-    // From the last control of the form the Tab key enters the grid at zone 1, length.
-    TabInto(*W().chk_centerdrive);
-    QTest::keyClick(W().chk_centerdrive, Qt::Key_Tab);
+    // From the last control of the form the Tab key enters the grid at zone 1, length; the
+    // centre-drive box cannot change with two zones, so Tab passes it by.
+    TabInto(*W().Edit12);
+    QTest::keyClick(W().Edit12, Qt::Key_Tab);
     TMatZoneGrid* grid = W().grd_zones;
     ASSERT_TRUE(grid->hasFocus());
     ASSERT_EQ(grid->ZoneIndexAt(grid->currentIndex().row()), 1);

@@ -1,20 +1,27 @@
 #include "test_belt_support.h"
 
+#include "belt/MatGraph.h"
 #include "common/RtfDocument.h"
 #include "rtl/Cp1252.h"
 #include "ui/module/ReportCommands.h"
 #include "ui/common/TDBMemo.h"
 #include "ui/common/TDBText.h"
+#include "ui/belt/f_graf_mat.h"
 #include "ui/common/f_flex_report.h"
 
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QTableView>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+
+#include <algorithm>
 
 namespace zrn::ui::test {
 
@@ -129,6 +136,84 @@ TEST_F(BeltResultsWindow, ShowsEveryResultWithItsLabelAndUnit) {
     // The remarks show the warnings of the calculation.
     EXPECT_EQ(R().mem_warning->toPlainText().toStdString(),
               TaalToQt(Dm().Invoer("uit_warning").asString()).toStdString());
+}
+
+TEST_F(BeltResultsWindow, ABannerSaysWhileTheResultsAreNotThoseOfTheInput) {
+    R().act_graph->trigger();
+    Settle();
+    Tfrm_graf_mat* graph = R().ExistingGraphWindow();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_TRUE(R().lbl_not_current->isHidden());
+    EXPECT_TRUE(graph->lbl_not_current->isHidden());
+
+    // A missing diameter: the banner names it as its label does.
+    Front();
+    TabInto(*W().edt_diameter);
+    W().edt_diameter->selectAll();
+    QTest::keyClick(W().edt_diameter, Qt::Key_Backspace);
+    QTest::keyClick(W().edt_diameter, Qt::Key_Tab);
+    Settle();
+    const QString caption = W().FieldCaption(Dm().Invoer("diameter"));
+    ASSERT_FALSE(caption.isEmpty());
+    const QString missing =
+        QStringLiteral("The results are not current: %1 is missing.").arg(caption);
+    EXPECT_FALSE(R().lbl_not_current->isHidden());
+    EXPECT_EQ(R().lbl_not_current->text(), missing);
+    EXPECT_FALSE(graph->lbl_not_current->isHidden());
+    EXPECT_EQ(graph->lbl_not_current->text(), missing);
+
+    // Complete again: the banners go.
+    Type(W().edt_diameter, QStringLiteral("80"));
+    EXPECT_TRUE(R().lbl_not_current->isHidden());
+    EXPECT_TRUE(graph->lbl_not_current->isHidden());
+
+    // A pass that stops says why.
+    Type(W().edt_diameter, QStringLiteral("0"));
+    const QString stop = QStringLiteral("The product diameter must be greater than 0.");
+    EXPECT_EQ(shown_.messages, QStringList{stop});
+    shown_.messages.clear();
+    EXPECT_EQ(R().lbl_not_current->text(), QStringLiteral("The results are not current: ") + stop);
+    EXPECT_FALSE(graph->lbl_not_current->isHidden());
+    Type(W().edt_diameter, QStringLiteral("80"));
+    EXPECT_TRUE(R().lbl_not_current->isHidden());
+
+    // The zones that do not add up to the conveyor: the banner says so.
+    Type(W().Edit2, QStringLiteral("13"));
+    EXPECT_EQ(R().lbl_not_current->text(),
+              QStringLiteral("The results are not current: ") +
+                  TaalToQt(lang::TaalText(taal_, "S_THE_BELTLENGTH_ZONE_MISMATCH")));
+}
+
+TEST_F(BeltResultsWindow, AnOverloadStaysOnTheGraphAndInTheLoadTable) {
+    R().act_graph->trigger();
+    Settle();
+    Tfrm_graf_mat* graph = R().ExistingGraphWindow();
+    ASSERT_NE(graph, nullptr);
+    Front();
+    Type(W().edt_weight, QStringLiteral("35000"));
+    Settle();
+    shown_.messages.clear(); // what the limits say is not the point here
+    const belt::TGraphSeries series = belt::GraphSeries(Dm());
+    double highestPull = 0;
+    for (const belt::TGraphPoint& p : series.beltLoad)
+        highestPull = std::max(highestPull, p.y);
+    ASSERT_GT(highestPull, series.highestStrength) << "not an overload";
+    for (const QPointF& p : graph->ser_belt_load->points())
+        EXPECT_LE(p.y(), graph->axis_left->max());
+
+    // Every value of the load table is read whole.
+    QAbstractItemModel* model = R().grd_load->model();
+    bool wide = false;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QString text = model->index(row, column).data().toString();
+            wide = wide || text.size() >= 4;
+            EXPECT_GE(R().grd_load->columnWidth(column),
+                      R().grd_load->fontMetrics().horizontalAdvance(text))
+                << row << "," << column << ": " << text.toStdString();
+        }
+    }
+    EXPECT_TRUE(wide);
 }
 
 TEST_F(BeltResultsWindow, FollowsTheInputAtOnce) {

@@ -331,6 +331,7 @@ TEST_F(ChainInputWindow, ResultsWithAnEmptyHeightDifferenceHighlightsItsLabel) {
     }
 
     Type(W().ebHeight, QStringLiteral("0"));
+    EXPECT_FALSE(IsBoldRed(*height));
     W().act_results->trigger();
     Settle();
     EXPECT_NE(W().ExistingResultsWindow(), nullptr);

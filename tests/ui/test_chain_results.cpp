@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 
 namespace zrn::ui::test {
 
@@ -77,6 +78,23 @@ TEST_F(ChainResultsWindow, ShowsEveryResultWithItsLabelAndUnit) {
     EXPECT_EQ(R().mem_warning->toPlainText(), TaalToQt(Dm().Invoer("uit_warning").asString()));
     EXPECT_EQ(R().mem_aanbeveling->toPlainText(),
               TaalToQt(Dm().Invoer("uit_aanbeveling").asString()));
+}
+
+TEST_F(ChainResultsWindow, ABannerSaysWhileTheResultsAreNotThoseOfTheInput) {
+    EXPECT_TRUE(R().lbl_not_current->isHidden());
+    Front();
+    TabInto(*W().ebHeight);
+    W().ebHeight->selectAll();
+    QTest::keyClick(W().ebHeight, Qt::Key_Backspace);
+    QTest::keyClick(W().ebHeight, Qt::Key_Tab);
+    Settle();
+    const QString caption = W().FieldCaption(Dm().Invoer("hoogteverschil"));
+    ASSERT_FALSE(caption.isEmpty());
+    EXPECT_FALSE(R().lbl_not_current->isHidden());
+    EXPECT_EQ(R().lbl_not_current->text(),
+              QStringLiteral("The results are not current: %1 is missing.").arg(caption));
+    Type(W().ebHeight, QStringLiteral("0"));
+    EXPECT_TRUE(R().lbl_not_current->isHidden());
 }
 
 TEST_F(ChainResultsWindow, FollowsTheInputAtOnce) {

@@ -255,6 +255,8 @@ QWidget* TMat_uitvoer::BuildLoadGroup() {
     grd_load->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     grd_load->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grd_load->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Every pass may write wider values (an overload of 1000 %): the columns follow them.
+    grd_load->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grd_load->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     grd_load->verticalHeader()->setDefaultSectionSize(grd_load->fontMetrics().height() + 6);
     column->addWidget(grd_load);
@@ -351,6 +353,7 @@ void TMat_uitvoer::UpdateGraph() {
     if (!DataModule() || !graph_)
         return;
     graph_->ShowSeries(belt::GraphSeries(*DataModule()));
+    graph_->ShowNotCurrent(NotCurrentText());
 }
 
 } // namespace zrn::ui

@@ -14,12 +14,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
@@ -59,12 +61,15 @@ double TickStep(double range) {
     return factor * magnitude;
 }
 
-//! An axis from 0 to its end with ticks at round values.
-void SetRange(QValueAxis& axis, double end) {
-    axis.setRange(0, end > 0 ? end : 1);
+//! An axis from start (0 or below) to its end with ticks at round values.
+void SetRange(QValueAxis& axis, double end, double start = 0) {
+    start = std::min(start, 0.0);
+    if (!(end > start))
+        end = start + 1;
+    axis.setRange(start, end);
     axis.setTickType(QValueAxis::TicksDynamic);
     axis.setTickAnchor(0);
-    axis.setTickInterval(TickStep(end > 0 ? end : 1));
+    axis.setTickInterval(TickStep(end - start));
 }
 
 QString Titled(const std::string& text, const std::string& unit) {
@@ -166,10 +171,23 @@ void Tfrm_graf_mat::BuildChart() {
     ser_perc->setVisible(false);
     axis_right->setVisible(false);
 
-    chart_view = new QChartView(chart, this);
+    auto* holder = new QWidget(this);
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    lbl_not_current = new QLabel(holder);
+    lbl_not_current->setObjectName(QStringLiteral("lbl_not_current"));
+    lbl_not_current->setWordWrap(true);
+    lbl_not_current->setMargin(6);
+    lbl_not_current->setStyleSheet(
+        QStringLiteral("QLabel { background: #fff3cd; color: #7a1c00; font-weight: bold; }"));
+    lbl_not_current->hide();
+    column->addWidget(lbl_not_current);
+    chart_view = new QChartView(chart, holder);
     chart_view->setObjectName(QStringLiteral("chart_view"));
     chart_view->setRenderHint(QPainter::Antialiasing);
-    setCentralWidget(chart_view);
+    column->addWidget(chart_view, 1);
+    setCentralWidget(holder);
 }
 
 void Tfrm_graf_mat::SetTaalComponent(lang::TTaalComponent* service) {
@@ -215,7 +233,12 @@ void Tfrm_graf_mat::ShowSeries(const belt::TGraphSeries& series) {
         for (const belt::TGraphPoint& point : *points)
             length = std::max(length, point.x);
     SetRange(*axis_bottom, length);
-    SetRange(*axis_left, series.leftAxisMax);
+    SetRange(*axis_left, series.leftAxisMax, series.leftAxisMin);
+}
+
+void Tfrm_graf_mat::ShowNotCurrent(const QString& reason) {
+    lbl_not_current->setText(reason);
+    lbl_not_current->setVisible(!reason.isEmpty());
 }
 
 QImage Tfrm_graf_mat::ChartImage() const {

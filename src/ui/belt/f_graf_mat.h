@@ -8,6 +8,7 @@
 #include <vector>
 
 class QChart;
+class QLabel;
 class QChartView;
 class QLineSeries;
 class QScatterSeries;
@@ -43,6 +44,9 @@ public:
     //! the series' axis maximum. Invalid series leave the chart as it is.
     void ShowSeries(const belt::TGraphSeries& series);
 
+    //! Says over the chart why it is not current ("" hides the banner: the chart is current).
+    void ShowNotCurrent(const QString& reason);
+
     //! The chart as a bitmap on a white background, at the chart's size on the screen.
     QImage ChartImage() const;
 
@@ -71,6 +75,7 @@ public:
     TTaalAction* act_copy = nullptr;       //!< Copy to clipboard
     TTaalAction* act_export = nullptr;     //!< Export
     QToolBar* ToolBar1 = nullptr;          //!< the window's toolbar
+    QLabel* lbl_not_current = nullptr;     //!< the banner over a chart that is not current
 
     //! The points of the blue line as drawn: each value held until the next point.
     static std::vector<QPointF> StepPoints(const std::vector<QPointF>& points);

@@ -35,6 +35,8 @@ void TDBCheckBox::refreshFromField() {
     refreshing_ = true;
     setChecked(checked);
     refreshing_ = false;
+    // A box whose field cannot change looks so, and the keyboard passes it by.
+    setEnabled(link_.canModify());
 }
 
 void TDBCheckBox::nextCheckState() {

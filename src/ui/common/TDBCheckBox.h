@@ -9,7 +9,8 @@ namespace zrn::ui {
 
 //! A check box bound to a yes/no field. A click stores the new state at once (starting an
 //! edit when the data source allows it), so the record's rules run without waiting for the
-//! focus to leave. A refused state shows its message and the box shows the field again.
+//! focus to leave. A refused state shows its message and the box shows the field again. A
+//! box whose field cannot be written (read-only, unbound) is disabled.
 class TDBCheckBox : public QCheckBox, public DataControl {
     Q_OBJECT
 public:

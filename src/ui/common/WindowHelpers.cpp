@@ -71,16 +71,21 @@ void HighlightFieldLabel(QWidget* window, const ds::Field* field) {
     const auto labels = window->findChildren<TTaalLabel*>();
     for (TTaalLabel* label : labels)
         SetLook(*label, false, windowText);
-    if (!field)
-        return;
-    for (TTaalLabel* label : labels) {
-        QWidget* buddy = label->buddy();
-        if (buddy && EditedField(buddy) == field) {
-            SetLook(*label, true, Qt::red);
-            buddy->setFocus(Qt::OtherFocusReason);
-            return;
-        }
+    if (TTaalLabel* label = FieldLabel(window, field)) {
+        SetLook(*label, true, Qt::red);
+        label->buddy()->setFocus(Qt::OtherFocusReason);
     }
+}
+
+TTaalLabel* FieldLabel(QWidget* window, const ds::Field* field) {
+    if (!window || !field)
+        return nullptr;
+    for (TTaalLabel* label : window->findChildren<TTaalLabel*>()) {
+        QWidget* buddy = label->buddy();
+        if (buddy && EditedField(buddy) == field)
+            return label;
+    }
+    return nullptr;
 }
 
 } // namespace zrn::ui

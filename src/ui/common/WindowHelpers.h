@@ -24,4 +24,9 @@ void InsertActionMenuItem(QWidget* window, int index, int position, QAction* act
 //! happens.
 void HighlightFieldLabel(QWidget* window, const ds::Field* field);
 
+class TTaalLabel;
+//! The first language label of the window whose buddy is a data-aware edit, lookup combo box
+//! or check box bound to exactly that field, or null.
+TTaalLabel* FieldLabel(QWidget* window, const ds::Field* field);
+
 } // namespace zrn::ui

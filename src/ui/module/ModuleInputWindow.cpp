@@ -1,6 +1,7 @@
 #include "ui/module/ModuleInputWindow.h"
 
 #include "module/CalcModule.h"
+#include "dataset/TableObserver.h"
 #include "lang/TaalComponent.h"
 #include "rtl/Paths.h"
 #include "ui/app/ImageList.h"
@@ -24,11 +25,32 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolBar>
 
 #include <algorithm>
 
 namespace zrn::ui {
+
+// A label marked as missing input goes back to normal once its field has a value.
+class ModuleInputWindow::LabelFollower : public ds::TableObserver {
+public:
+    explicit LabelFollower(ModuleInputWindow& window) : window_(window) {}
+    void fieldChanged(ds::Table&, ds::Field& field) override {
+        if (&field == window_.highlighted_)
+            Check();
+    }
+    void recordChanged(ds::Table&) override { Check(); }
+    void refreshed(ds::Table&) override { Check(); }
+
+private:
+    void Check() {
+        const ds::Field* field = window_.highlighted_;
+        if (field && field->table() && field->table()->isActive() && !field->isNull())
+            window_.MarkMissing(nullptr);
+    }
+    ModuleInputWindow& window_;
+};
 
 // ---- creation ----
 
@@ -46,6 +68,9 @@ ModuleInputWindow::ModuleInputWindow(std::unique_ptr<module::CalcModule> module,
     BuildMenus();
     // Setting the directory opens every table.
     guarded(this, [this] { module_->SetDataDirectory("data"); });
+    labelFollower_ = std::make_unique<LabelFollower>(*this);
+    module_->cds_invoer.attach(*labelFollower_);
+    module_->LayoutRows().attach(*labelFollower_);
 }
 
 ModuleInputWindow::~ModuleInputWindow() {
@@ -53,6 +78,7 @@ ModuleInputWindow::~ModuleInputWindow() {
     delete results_.data();
     delete candidates_.data();
     delete centralWidget();
+    labelFollower_.reset();
 }
 
 void ModuleInputWindow::BuildActions() {
@@ -267,8 +293,26 @@ void ModuleInputWindow::act_reset_allExecute() {
 
 void ModuleInputWindow::AfterProjectReplaced() {
     ProjectReplaced();
-    HighlightFieldLabel(this, nullptr);
+    MarkMissing(nullptr);
     TakeFingerprint();
+}
+
+QString ModuleInputWindow::FieldCaption(const ds::Field& field) const {
+    TTaalLabel* label = FieldLabel(const_cast<ModuleInputWindow*>(this), &field);
+    if (!label)
+        return {};
+    // The label's text as read: no mnemonic, no closing colon.
+    QString caption = label->text();
+    caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    caption = caption.trimmed();
+    while (caption.endsWith(QLatin1Char(':')))
+        caption.chop(1);
+    return caption.trimmed();
+}
+
+void ModuleInputWindow::MarkMissing(const ds::Field* field) {
+    highlighted_ = field;
+    HighlightFieldLabel(this, field);
 }
 
 void ModuleInputWindow::act_resultsExecute() {
@@ -279,7 +323,7 @@ void ModuleInputWindow::act_resultsExecute() {
     if (focused)
         focused->setFocus(Qt::OtherFocusReason);
     ds::Field* blocking = module_->CheckInput();
-    HighlightFieldLabel(this, blocking);
+    MarkMissing(blocking);
     if (blocking)
         return;
     ModuleResultsWindow& results = ResultsWindow();
@@ -321,6 +365,7 @@ ModuleResultsWindow& ModuleInputWindow::ResultsWindow() {
 }
 
 void ModuleInputWindow::WireResultsWindow(ModuleResultsWindow& results) {
+    results.SetFieldCaptions([this](const ds::Field& field) { return FieldCaption(field); });
     results.SetDataModule(module_.get());
     InsertActionMenuItem(&results, 0, 0, act_file_load);
     InsertActionMenuItem(&results, 0, 1, act_file_save);

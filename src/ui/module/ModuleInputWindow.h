@@ -18,6 +18,10 @@ class QMenu;
 class QShowEvent;
 class QToolBar;
 
+namespace zrn::ds {
+class Field;
+}
+
 namespace zrn::module {
 class CalcModule;
 }
@@ -137,6 +141,11 @@ public:
 
     //! The language labels of the form, in creation order (captions and unit labels).
     const std::vector<TTaalLabel*>& Labels() const { return labels_; }
+    //! The caption of the label of the control bound to field ("" when the form has none).
+    QString FieldCaption(const ds::Field& field) const;
+    //! Marks the label of field as missing input (null: no label marked); the mark goes as
+    //! soon as the field has a value.
+    void MarkMissing(const ds::Field* field);
 
 protected:
     //! Builds the frame around module and reads the module's tables from the data directory
@@ -161,6 +170,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    class LabelFollower;
+
     void BuildActions();
     void BuildMenus();
     void TaalObserverTaalChange(lang::ITaalSubject& subject);
@@ -182,6 +193,8 @@ private:
     std::vector<TTaalLabel*> labels_;
     std::string fingerprint_;
     bool placed_ = false;
+    std::unique_ptr<LabelFollower> labelFollower_;
+    const ds::Field* highlighted_ = nullptr;
 };
 
 } // namespace zrn::ui

@@ -1,7 +1,9 @@
 #include "ui/module/ModuleResultsWindow.h"
 
 #include "module/CalcModule.h"
+#include "dataset/TableObserver.h"
 #include "lang/TaalComponent.h"
+#include "rtl/Format.h"
 #include "ui/app/ImageList.h"
 #include "ui/common/ErrorDisplay.h"
 #include "ui/common/MdiChild.h"
@@ -15,10 +17,12 @@
 #include "ui/module/WindowParts.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -28,7 +32,28 @@ namespace {
 
 constexpr int kValueWidth = 72;
 
+// The banner's text when the language file has no such key.
+std::string TextOr(lang::TTaalComponent* service, const std::string& key,
+                   const std::string& fallback) {
+    const std::string text = service ? lang::TaalText(*service, key) : std::string();
+    return text.empty() ? fallback : text;
+}
+
 } // namespace
+
+// Every change of the record or its layout rows may end or start a stale state.
+class ModuleResultsWindow::RecordFollower : public ds::TableObserver {
+public:
+    explicit RecordFollower(ModuleResultsWindow& window) : window_(window) {}
+    void fieldChanged(ds::Table&, ds::Field&) override { window_.UpdateNotCurrent(); }
+    void recordChanged(ds::Table&) override { window_.UpdateNotCurrent(); }
+    void refreshed(ds::Table&) override { window_.UpdateNotCurrent(); }
+    void rowsInserted(ds::Table&, int, int) override { window_.UpdateNotCurrent(); }
+    void rowsRemoved(ds::Table&, int, int) override { window_.UpdateNotCurrent(); }
+
+private:
+    ModuleResultsWindow& window_;
+};
 
 ModuleResultsWindow::ModuleResultsWindow(ModuleResultsSetup setup, QWidget* parent)
     : QMainWindow(parent), setup_(std::move(setup)),
@@ -122,7 +147,22 @@ TDBText* ModuleResultsWindow::NewValue(const std::string& fieldName, QWidget* pa
 }
 
 void ModuleResultsWindow::FinishForm(QWidget* client) {
-    setCentralWidget(client);
+    // The banner sits over the results, hidden while they are current.
+    auto* holder = new QWidget(this);
+    holder->setObjectName(QStringLiteral("pnl_results"));
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    lbl_not_current = new QLabel(holder);
+    lbl_not_current->setObjectName(QStringLiteral("lbl_not_current"));
+    lbl_not_current->setWordWrap(true);
+    lbl_not_current->setMargin(6);
+    lbl_not_current->setStyleSheet(
+        QStringLiteral("QLabel { background: #fff3cd; color: #7a1c00; font-weight: bold; }"));
+    lbl_not_current->hide();
+    column->addWidget(lbl_not_current);
+    column->addWidget(client, 1);
+    setCentralWidget(holder);
     for (TTaalLabel* label : client->findChildren<TTaalLabel*>())
         labels_.push_back(label);
 }
@@ -134,9 +174,63 @@ TDBText* ModuleResultsWindow::ValueOf(const std::string& fieldName) const {
     return nullptr;
 }
 
+// ---- results that are not current ----
+
+void ModuleResultsWindow::SetFieldCaptions(std::function<QString(const ds::Field&)> captions) {
+    fieldCaptions_ = std::move(captions);
+    UpdateNotCurrent();
+}
+
+QString ModuleResultsWindow::NotCurrentText() const {
+    if (!module_ || module_->ResultsCurrent())
+        return {};
+    lang::TTaalComponent* service = TaalComponent();
+    const auto notCurrent = [&](const std::string& reason) {
+        return TaalToQt(rtl::Format(
+            TextOr(service, "S_RESULTS_NOT_CURRENT", "The results are not current: %s"), {reason}));
+    };
+    if (const ds::Field* missing = module_->LastMissing()) {
+        // When the layout blocks the calculation, the module's warning says why better than
+        // a column's name.
+        const std::string warningField = module_->InputWarningField();
+        if (missing->table() != &module_->cds_invoer && !warningField.empty()) {
+            const std::string warning = module_->Invoer(warningField).asString();
+            if (!warning.empty())
+                return notCurrent(warning);
+        }
+        QString caption = fieldCaptions_ ? fieldCaptions_(*missing) : QString();
+        if (caption.isEmpty())
+            caption = QString::fromStdString(missing->displayLabel())
+                          .replace(QLatin1Char('~'), QLatin1Char(' '));
+        return TaalToQt(rtl::Format(TextOr(service, "S_RESULTS_NOT_CURRENT_MISSING",
+                                           "The results are not current: %s is missing."),
+                                    {caption.toStdString()}));
+    }
+    std::string stop = module_->LastStop();
+    while (!stop.empty() && (stop.back() == '\n' || stop.back() == '\r'))
+        stop.pop_back();
+    return notCurrent(stop);
+}
+
+void ModuleResultsWindow::UpdateNotCurrent() {
+    const QString reason = NotCurrentText();
+    if (lbl_not_current) {
+        lbl_not_current->setText(reason);
+        lbl_not_current->setVisible(!reason.isEmpty());
+    }
+}
+
 // ---- wiring ----
 
 void ModuleResultsWindow::SetDataModule(module::CalcModule* module) {
+    if (!follower_)
+        follower_ = std::make_unique<RecordFollower>(*this);
+    for (ds::Table* table : std::vector<ds::Table*>(follower_->observedTables()))
+        table->detach(*follower_);
+    if (module) {
+        module->cds_invoer.attach(*follower_);
+        module->LayoutRows().attach(*follower_);
+    }
     module_ = module;
     reports_->SetDataModule(module);
     ds::Table* invoer = module ? &module->cds_invoer : nullptr;
@@ -147,6 +241,7 @@ void ModuleResultsWindow::SetDataModule(module::CalcModule* module) {
     ModuleChanged();
     if (lang::TTaalComponent* service = TaalComponent())
         lang::TaalNotify(*service);
+    UpdateNotCurrent();
 }
 
 void ModuleResultsWindow::SetTaalComponent(lang::TTaalComponent* service) {
@@ -167,6 +262,7 @@ void ModuleResultsWindow::SetImages(const ImageList& images) {
 void ModuleResultsWindow::TaalObserverTaalChange(lang::ITaalSubject& subject) {
     setWindowTitle(TaalToQt(lang::TaalText(subject, setup_.captionKey)));
     Relabel(subject);
+    UpdateNotCurrent();
 }
 
 // ---- the report host ----

@@ -6,13 +6,19 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class QCloseEvent;
+class QLabel;
 class QMenu;
 class QToolBar;
+
+namespace zrn::ds {
+class Field;
+}
 
 namespace zrn::module {
 class CalcModule;
@@ -42,7 +48,9 @@ struct ModuleResultsSetup {
 //! at the end) and its own actions.
 //!
 //! What always holds: closing the window only minimises it (its input window destroys it);
-//! it owns its report host, created on the first report command.
+//! it owns its report host, created on the first report command; while the record's results
+//! are not those of the input as it stands (input missing, a stopped pass) a banner over the
+//! results says so and why, and it goes as soon as a pass runs to its end.
 class ModuleResultsWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -70,6 +78,14 @@ public:
     //! The language labels of the window (captions and unit labels), in creation order.
     const std::vector<TTaalLabel*>& Labels() const { return labels_; }
 
+    //! Why the results shown are not current, in the user's language ("" when they are).
+    QString NotCurrentText() const;
+    //! Names an input field as the user knows it (the caption of its label in the input
+    //! window); without one the banner uses the field's title.
+    void SetFieldCaptions(std::function<QString(const ds::Field&)> captions);
+    //! Shows or hides the banner from the module's state (also after every record change).
+    void UpdateNotCurrent();
+
     // ---- components ----
 
     lang::TTaalObserver TaalObserver; //!< relabels the caption and what the module adds
@@ -85,6 +101,7 @@ public:
     TTaalAction* act_add_to_columnar = nullptr;    //!< Add to columnar report
     TTaalAction* act_close = nullptr;              //!< Close (minimises)
     QToolBar* ToolBar1 = nullptr;                  //!< the window's toolbar
+    QLabel* lbl_not_current = nullptr;             //!< the banner over stale results
 
 protected:
     explicit ModuleResultsWindow(ModuleResultsSetup setup, QWidget* parent = nullptr);
@@ -111,6 +128,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    class RecordFollower;
+
     void BuildActions();
     void BuildMenus();
     void TaalObserverTaalChange(lang::ITaalSubject& subject);
@@ -122,6 +141,8 @@ private:
     const ImageList* images_ = nullptr;
     std::vector<TDBText*> values_;
     std::vector<TTaalLabel*> labels_;
+    std::unique_ptr<RecordFollower> follower_;
+    std::function<QString(const ds::Field&)> fieldCaptions_;
 };
 
 } // namespace zrn::ui
