@@ -12,6 +12,7 @@
 #include "ui/common/ErrorDisplay.h"
 #include "ui/common/TDBEdit.h"
 #include "ui/common/TDBLookupComboBox.h"
+#include "ui/common/TableModel.h"
 #include "ui/common/WindowHelpers.h"
 #include "ui/flexbelt/f_flex_mat_uitv.h"
 #include "ui/lang/TaalAction.h"
@@ -213,7 +214,17 @@ QWidget* Tfrm_flex_mat_inv::BuildLayoutGroup() {
     column->addWidget(grd_layout, 1);
     connect(
         grd_layout, &CurveLayoutGrid::inputFinished, this,
-        [this] { guarded(this, [this] { act_resultsExecute(); }); }, Qt::QueuedConnection);
+        [this] {
+            guarded(this, [this] {
+                // The untouched new row the cursor stands in is no layout row yet: the input
+                // check would take it for a curve without an angle.
+                ds::Table& rows = DataModule().cds_invoer_zones;
+                if (rows.isActive() && rows.state() == ds::TableState::Insert && !rows.modified())
+                    rows.cancel();
+                act_resultsExecute();
+            });
+        },
+        Qt::QueuedConnection);
     return grp_layout;
 }
 
@@ -276,6 +287,10 @@ void Tfrm_flex_mat_inv::Relabel(lang::ITaalSubject& subject) {
     grp_product->setTitle(text("S_PRODUCT_DETAILS_AND_CONVE"));
     grp_layout->setTitle(text("S_CONVEYOR_LAYOUT_FROM_IDLER"));
     lblBreedteText->setText(text("S_STRAIGHT_ONLY"));
+    // The layout titles are in the new language now (the module relabels first): shown again,
+    // the columns take their widths from them (the height difference title is wider than its
+    // numbers in most languages).
+    grd_layout->tableModel()->reload();
     // The caption over the coefficients wraps between its words, never within one.
     int word = 0;
     for (const QString& part :
