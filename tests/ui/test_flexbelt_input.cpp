@@ -227,20 +227,6 @@ TEST_F(FlexbeltInputWindow, LeavingTheLastColumnOfAnEmptyNewRowTwiceOpensTheResu
     EXPECT_TRUE(W().ExistingResultsWindow()->isVisible());
 }
 
-TEST_F(FlexbeltInputWindow, ResultsLeaveOutTheUntouchedNewRowTheCursorStandsIn) {
-    TypeProject();
-    Press();
-    Press();
-    Press();
-    ASSERT_EQ(Cursor(), std::make_pair(6, std::string("lengte")));
-    W().act_results->trigger();
-    Settle();
-    ASSERT_NE(W().ExistingResultsWindow(), nullptr);
-    EXPECT_TRUE(W().ExistingResultsWindow()->isVisible());
-    EXPECT_EQ(Dm().cds_invoer_zones.recordCount(), 5);
-    EXPECT_EQ(Grid().model()->rowCount(), 5);
-}
-
 TEST_F(FlexbeltInputWindow, RefusedWidthsAndRadiiSayWhyAndKeepTheValue) {
     TypeProject();
     MessageCatcher messages;

@@ -1,6 +1,5 @@
 #include "ui/module/ModuleInputWindow.h"
 
-#include "dataset/Table.h"
 #include "module/CalcModule.h"
 #include "lang/TaalComponent.h"
 #include "rtl/Paths.h"
@@ -274,10 +273,6 @@ void ModuleInputWindow::act_resultsExecute() {
         return;
     if (focused)
         focused->setFocus(Qt::OtherFocusReason);
-    // A new layout row nothing was typed into is no part of the input yet.
-    ds::Table& rows = module_->LayoutRows();
-    if (rows.isActive() && rows.state() == ds::TableState::Insert && !rows.modified())
-        rows.cancel();
     ds::Field* blocking = module_->CheckInput();
     HighlightFieldLabel(this, blocking);
     if (blocking)
