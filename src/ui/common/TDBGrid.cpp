@@ -142,6 +142,8 @@ void TDBGrid::applyColumnWidths() {
         const QString title = model_->headerData(column, Qt::Horizontal).toString();
         for (const QString& line : title.split(QLatin1Char('\n')))
             width = std::max(width, metrics.horizontalAdvance(line) + 2 * digit);
+        // The header's own margins may need a little more for the widest title line.
+        width = std::max(width, horizontalHeader()->sectionSizeHint(column));
         setColumnWidth(column, width);
     }
 }
