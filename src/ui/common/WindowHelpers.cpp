@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 
 namespace zrn::ui {
 
@@ -81,6 +82,22 @@ void HighlightFieldLabel(QWidget* window, const ds::Field* field) {
             return;
         }
     }
+}
+
+void ShowStatusMessage(QWidget* window, const QString& message) {
+    QMainWindow* outermost = nullptr;
+    for (QWidget* widget = window; widget; widget = widget->parentWidget()) {
+        auto* main = qobject_cast<QMainWindow*>(widget);
+        if (!main)
+            continue;
+        if (auto* bar = main->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+            bar->showMessage(message, 15000);
+            return;
+        }
+        outermost = main;
+    }
+    if (outermost)
+        outermost->statusBar()->showMessage(message, 15000);
 }
 
 } // namespace zrn::ui

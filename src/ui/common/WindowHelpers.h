@@ -1,6 +1,7 @@
 #pragma once
 
 class QAction;
+class QString;
 class QWidget;
 
 namespace zrn::ds {
@@ -23,5 +24,10 @@ void InsertActionMenuItem(QWidget* window, int index, int position, QAction* act
 //! gets the keyboard focus. Without a field, or when no label matches, only the reset
 //! happens.
 void HighlightFieldLabel(QWidget* window, const ds::Field* field);
+
+//! Shows a message for a while in the status bar of the main window that window lives in:
+//! the nearest window around it that has a status bar, else the outermost main window (which
+//! then gets one).
+void ShowStatusMessage(QWidget* window, const QString& message);
 
 } // namespace zrn::ui
