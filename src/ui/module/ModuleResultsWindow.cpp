@@ -167,6 +167,8 @@ void ModuleResultsWindow::SetImages(const ImageList& images) {
 void ModuleResultsWindow::TaalObserverTaalChange(lang::ITaalSubject& subject) {
     setWindowTitle(TaalToQt(lang::TaalText(subject, setup_.captionKey)));
     Relabel(subject);
+    // Longer texts of another language make the window grow.
+    GrowToContentLater(this);
 }
 
 // ---- the report host ----
