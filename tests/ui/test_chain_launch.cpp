@@ -49,7 +49,7 @@ TEST_F(ChainLaunch, TheChainButtonOpensTheInputWindowAndItsResultsInTheFrame) {
     EXPECT_EQ(input->windowTitle().toStdString(),
               lang::TaalText(main_->TaalComponent(), "S_CHAIN_CALCULATION_PROGRAM"));
     const QList<QAction*> menus = main_->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 5);
+    ASSERT_EQ(menus.size(), 6);
     EXPECT_EQ(menus[0], input->act_file);
     EXPECT_EQ(menus[1], input->act_clear);
     EXPECT_EQ(menus[2], input->act_results_no_image);
@@ -78,6 +78,9 @@ TEST_F(ChainLaunch, TheChainButtonOpensTheInputWindowAndItsResultsInTheFrame) {
     ASSERT_NE(resultsSub, nullptr);
     EXPECT_EQ(resultsSub->mdiArea(), main_->mdiArea());
     EXPECT_EQ(main_->menuBar()->actions().value(0), results->act_file);
+    // The results show the module's glyph.
+    EXPECT_EQ(results->windowIcon().cacheKey(), input->windowIcon().cacheKey());
+    EXPECT_EQ(resultsSub->windowIcon().cacheKey(), input->windowIcon().cacheKey());
 
     // Closing the input window takes the results window with it and shows the logo again.
     QPointer<Tfrm_ket_uitv> watched = results;
