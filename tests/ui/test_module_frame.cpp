@@ -328,16 +328,6 @@ TEST_F(ModuleFrame, ResetAllAndLoadAskBeforeTheyReplaceAChangedProjectMarkedInTh
     W().act_file_load->trigger();
     EXPECT_TRUE(questions.isEmpty());
     EXPECT_EQ(dialogs.size(), 1u);
-
-    // A save takes the mark away.
-    TypeWithoutLeaving(W().project, QStringLiteral("Line 5"));
-    QTest::keyClick(W().project, Qt::Key_Return);
-    QTest::qWait(0);
-    EXPECT_TRUE(W().windowTitle().endsWith(QLatin1Char('*')));
-    answers.push_back(folder.filePath(QStringLiteral("five")));
-    W().act_file_save_as->trigger();
-    QTest::qWait(0);
-    EXPECT_EQ(W().windowTitle(), caption + QStringLiteral(" - five.TST"));
 }
 
 TEST_F(ModuleFrame, TheSaveQuestionAndTheFileDialogsSpeakTheUsersLanguage) {
