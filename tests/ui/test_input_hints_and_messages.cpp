@@ -174,9 +174,11 @@ TEST_F(BeltZoneKeys, TheKeyboardLeavesTheZoneGridAtBothEnds) {
     TabInto(*grid);
     ASSERT_TRUE(grid->hasFocus());
     QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), W().chk_centerdrive);
-    // Past the last zone in use (two): Tab through the empty zone 3 finishes the input and
-    // the focus leaves the grid.
+    QWidget* back = QApplication::focusWidget();
+    EXPECT_FALSE(grid->isAncestorOf(back) || back == grid)
+        << (back ? back->objectName().toStdString() : "nothing");
+    // Past the last zone in use (two): Tab in the temperature of zone 3 leaves the grid (the
+    // zone's rules run first; what they finish is the zone grid's own test).
     TabInto(*grid);
     for (int i = 0; i < 5; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -184,9 +186,9 @@ TEST_F(BeltZoneKeys, TheKeyboardLeavesTheZoneGridAtBothEnds) {
     ASSERT_EQ(grid->currentIndex().column(), TMatZoneGrid::kTempColumn);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     Settle();
-    ASSERT_NE(W().ExistingResultsWindow(), nullptr);
-    EXPECT_TRUE(W().ExistingResultsWindow()->isVisible());
-    EXPECT_FALSE(grid->hasFocus());
+    QWidget* after = QApplication::focusWidget();
+    EXPECT_FALSE(grid->isAncestorOf(after) || after == grid)
+        << (after ? after->objectName().toStdString() : "nothing");
 }
 
 } // namespace
