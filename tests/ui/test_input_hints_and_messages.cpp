@@ -57,8 +57,9 @@ void ExpectHints(ModuleInputWindow& window, lang::TTaalComponent& taal) {
                 model->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString();
             EXPECT_EQ(hint, window.HintFor(*field, true));
             EXPECT_FALSE(hint.isEmpty());
-            if (model->rowCount() > 0)
+            if (model->rowCount() > 0) {
                 EXPECT_EQ(model->index(0, column).data(Qt::StatusTipRole).toString(), hint);
+            }
         }
     }
 }
