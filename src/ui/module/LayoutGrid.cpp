@@ -193,15 +193,10 @@ bool LayoutGrid::AtLastCell() const {
     if (!current.isValid() || current.column() != LastColumn())
         return false;
     const int lastRow = tableModel()->rowCount() - 1;
-    if (growAtEnd_) {
-        // Tab on the last row starts a new one, unless it is the untouched new row itself or
-        // the table takes no row.
-        ds::Table* rows = table();
-        if (current.row() != lastRow)
-            return false;
-        return !rows || !rows->isActive() || rows->readOnly() ||
-               (rows->state() == ds::TableState::Insert && !rows->modified());
-    }
+    // A layout built row by row has rules of its own at its end: Tab starts a new row, or
+    // in an untouched new row finishes the input the second time; Ctrl+Tab leaves it.
+    if (growAtEnd_)
+        return false;
     int limit = lastRow;
     if (const int inUse = RowsInUse(); inUse < kUnlimited) {
         const int row = RowOfIndex(inUse + 1);

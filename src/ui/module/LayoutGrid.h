@@ -29,8 +29,9 @@ struct CellStyle;
 //! finishes the input (inputFinished). A module adds its own rules through the hooks.
 //!
 //! The keyboard can always leave the grid: Tab in the last column of the last row the cursor
-//! may reach goes on to the next control (after the rules of leaving that column), Shift+Tab
-//! in the first cell to the previous one, and Ctrl+Tab and Ctrl+Shift+Tab from any cell.
+//! may reach (fixed rows) goes on to the next control (after the rules of leaving that
+//! column), Shift+Tab in the first cell to the previous one, and Ctrl+Tab and Ctrl+Shift+Tab
+//! from any cell.
 //!
 //! A layout the user builds row by row (SetRowsGrowAtEnd) gets a new row at the end when the
 //! cursor moves down or tabs on from the last row; a new row nothing was typed into keeps
