@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ ccache clang-format pkg-config python3 jq
-          qt6-base-dev qt6-charts-dev qt6-svg-dev libgl-dev
+          qt6-base-dev qt6-charts-dev qt6-svg-dev libgl-dev qt6-translations-l10n
           libpugixml-dev libcli11-dev nlohmann-json3-dev libxlsxwriter-dev
           libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation xvfb xauth "$@")
 missing=()

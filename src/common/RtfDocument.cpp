@@ -4,6 +4,7 @@
 #include "common/RtfWriter.h"
 #include "rtl/AtomicFile.h"
 #include "rtl/Error.h"
+#include "rtl/KeyedError.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -25,8 +26,11 @@ void SaveRtfDocument(const std::string& fileName, std::string_view text) {
 
 std::string LoadRtfDocumentText(const std::string& fileName) {
     std::FILE* file = std::fopen(fileName.c_str(), "rb");
-    if (!file)
-        throw Error("Cannot open the file \"" + fileName + "\": " + reason(errno));
+    if (!file) {
+        const std::string why = reason(errno);
+        throw KeyedError("Cannot open the file \"" + fileName + "\": " + why, "S_ERR_FILE_NOT_READ",
+                         {"\"" + fileName + "\" (" + why + ")"});
+    }
     std::string content;
     char buffer[65536];
     std::size_t got = 0;
@@ -36,7 +40,8 @@ std::string LoadRtfDocumentText(const std::string& fileName) {
     const int error = errno;
     std::fclose(file);
     if (failed)
-        throw Error("Cannot read the file \"" + fileName + "\": " + reason(error));
+        throw KeyedError("Cannot read the file \"" + fileName + "\": " + reason(error),
+                         "S_ERR_FILE_NOT_READ", {"\"" + fileName + "\" (" + reason(error) + ")"});
     return RtfToText(content, fileName);
 }
 

@@ -2,6 +2,7 @@
 
 #include "rtl/Cp1252.h"
 #include "rtl/Error.h"
+#include "rtl/KeyedError.h"
 
 #include <algorithm>
 #include <iterator>
@@ -398,7 +399,8 @@ std::string RtfToText(std::string_view rtf, std::string_view sourceName) {
     if (rtf.substr(start, 5) != "{\\rtf") {
         if (sourceName.empty())
             throw Error("The text is not a Rich Text Format document");
-        throw Error("The file is not a Rich Text Format document: " + std::string(sourceName));
+        throw KeyedError("The file is not a Rich Text Format document: " + std::string(sourceName),
+                         "S_ERR_NOT_RTF", {std::string(sourceName)});
     }
     return PlainTextReader(rtf, sourceName).run(start);
 }

@@ -4,6 +4,7 @@
 #include "dataset/Table.h"
 #include "dataset/TextUtil.h"
 #include "rtl/Error.h"
+#include "rtl/KeyedError.h"
 #include "rtl/Format.h"
 
 #include <climits>
@@ -299,7 +300,8 @@ void Field::setAsString(const std::string& textValue) {
         }
         auto i = text::ParseFileInteger(trimmed);
         if (!i)
-            throw Error("'" + textValue + "' is not a valid integer value");
+            throw KeyedError("'" + textValue + "' is not a valid integer value",
+                             "S_ERR_NOT_A_WHOLE_NUMBER", {textValue});
         setAsInteger(*i);
         return;
     }
@@ -440,13 +442,23 @@ void Field::checkValue(const Value& value, bool withRange) const {
         if ((minValue_ && v < *minValue_) || (maxValue_ && v > *maxValue_)) {
             std::string msg = RangeText(v) + " is not a valid value for field '" + displayLabel() +
                               "'. The allowed range is ";
-            if (minValue_ && maxValue_)
+            // The user's language names no field: the value refused stands in its control.
+            std::string key;
+            std::vector<std::string> args{RangeText(v)};
+            if (minValue_ && maxValue_) {
                 msg += RangeText(*minValue_) + " to " + RangeText(*maxValue_);
-            else if (minValue_)
+                key = "S_ERR_VALUE_RANGE";
+                args.insert(args.end(), {RangeText(*minValue_), RangeText(*maxValue_)});
+            } else if (minValue_) {
                 msg += "at least " + RangeText(*minValue_);
-            else
+                key = "S_ERR_VALUE_AT_LEAST";
+                args.push_back(RangeText(*minValue_));
+            } else {
                 msg += "at most " + RangeText(*maxValue_);
-            throw RangeError(msg, v);
+                key = "S_ERR_VALUE_AT_MOST";
+                args.push_back(RangeText(*maxValue_));
+            }
+            throw RangeError(msg, v, key, std::move(args));
         }
     }
     if (constraintExpr_ && !constraintExpr_->accepts([&](int) { return value; }))

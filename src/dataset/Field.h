@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rtl/KeyedError.h"
 #include "dataset/Value.h"
 #include "rtl/Error.h"
 
@@ -32,9 +33,11 @@ enum class FieldKind {
 //! A value refused because it lies outside a field's minimum or maximum. It carries the
 //! refused value (as stored, so metric for a quantity) for callers that tell it in the
 //! user's own words.
-class RangeError : public Error {
+class RangeError : public KeyedError {
 public:
-    RangeError(const std::string& message, double value) : Error(message), value_(value) {}
+    RangeError(const std::string& message, double value, std::string key,
+               std::vector<std::string> args)
+        : KeyedError(message, std::move(key), std::move(args)), value_(value) {}
     //! The refused value.
     double value() const { return value_; }
 

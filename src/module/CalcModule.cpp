@@ -6,6 +6,7 @@
 #include "dataset/Packet.h"
 #include "dataset/TextUtil.h"
 #include "lang/TaalComponent.h"
+#include "lang/TaalMessage.h"
 #include "module/FieldValues.h"
 #include "rtl/Format.h"
 #include "rtl/ScopedFlag.h"
@@ -489,7 +490,7 @@ void CalcModule::cds_invoerCalcFields() {
     } catch (const Error& e) {
         // Told to the user by the field change that started the pass (or by LoadProject);
         // the warning field keeps saying it for the results window and the reports.
-        lastStop_ = e.what();
+        lastStop_ = TaalComponent() ? lang::TaalMessage(*TaalComponent(), e) : e.what();
         pendingStop_ = lastStop_;
         if (cds_invoer.isEditing())
             Invoer(WarningField()).setAsString(lastStop_ + "\r\n");

@@ -1,6 +1,7 @@
 #include "module/FieldValues.h"
 
 #include "rtl/Error.h"
+#include "rtl/KeyedError.h"
 
 #include <charconv>
 #include <utility>
@@ -22,7 +23,8 @@ long long StrToInt(const std::string& text) {
         if (ec == std::errc() && ptr == last && first != last)
             return value;
     }
-    throw Error("'" + text + "' is not a valid integer value");
+    throw KeyedError("'" + text + "' is not a valid integer value", "S_ERR_NOT_A_WHOLE_NUMBER",
+                     {text});
 }
 
 double MetricOf(const ds::Field& field) {

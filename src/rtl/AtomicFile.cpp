@@ -1,6 +1,7 @@
 #include "rtl/AtomicFile.h"
 
 #include "rtl/Error.h"
+#include "rtl/KeyedError.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -19,7 +20,8 @@ std::string Reason(int error) {
 }
 
 [[noreturn]] void FailWrite(const std::string& fileName, const std::string& why) {
-    throw Error("Cannot write the file \"" + fileName + "\": " + why);
+    throw KeyedError("Cannot write the file \"" + fileName + "\": " + why, "S_ERR_FILE_NOT_SAVED",
+                     {"\"" + fileName + "\" (" + why + ")"});
 }
 
 // Closes the file and removes it unless the write went through to the end.

@@ -1,5 +1,6 @@
 #include "rtl/DecimalDigits.h"
 #include "rtl/Error.h"
+#include "rtl/KeyedError.h"
 #include "rtl/Format.h"
 #include "rtl/NumberFormat.h"
 
@@ -91,9 +92,27 @@ bool TryStrToFloat(std::string_view text, double& value) {
 
 double StrToFloat(std::string_view text) {
     double value = 0;
-    if (!TryStrToFloat(text, value))
-        throw Error("'" + std::string(text) + "' is not a valid floating point value");
-    return value;
+    if (TryStrToFloat(text, value))
+        return value;
+    const std::string typed(text);
+    // A number written with the other usual decimal separator: say which one to use.
+    const char separator = FormatSettings().decimalSeparator;
+    const char other = separator == ',' ? '.' : separator == '.' ? ',' : 0;
+    if (other != 0 && typed.find(other) != std::string::npos) {
+        std::string swapped = typed;
+        for (char& c : swapped)
+            if (c == other)
+                c = separator;
+        double ignored = 0;
+        if (TryStrToFloat(swapped, ignored)) {
+            const std::string shown(1, separator);
+            throw KeyedError("'" + typed + "' is not a valid number: use '" + shown +
+                                 "' as the decimal separator",
+                             "S_ERR_DECIMAL_SEPARATOR", {typed, shown});
+        }
+    }
+    throw KeyedError("'" + typed + "' is not a valid floating point value", "S_ERR_NOT_A_NUMBER",
+                     {typed});
 }
 
 double RoundHalfEven(double value) {

@@ -1,6 +1,7 @@
 #include "SettingsGuard.h"
 
 #include "rtl/Error.h"
+#include "rtl/KeyedError.h"
 #include "rtl/Format.h"
 #include "rtl/NumberFormat.h"
 
@@ -9,6 +10,8 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace zrn::rtl {
 namespace {
@@ -87,11 +90,45 @@ TEST(StrToFloat, RejectsWhatIsNotOneNumber) {
         EXPECT_EQ(value, 42) << "a failed read must leave the value alone";
         EXPECT_THROW(StrToFloat(c.text), Error);
     }
-    try {
-        StrToFloat("12,5");
-        FAIL() << "no error";
-    } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "'12,5' is not a valid floating point value");
+}
+
+TEST(StrToFloat, TheMessageNamesTheSeparatorToUse) {
+    // The text, the program's separator, then the key, its values and the English message.
+    const struct {
+        const char* text;
+        char decimal;
+        const char* key;
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {"12,5",
+         '.',
+         "S_ERR_DECIMAL_SEPARATOR",
+         {"12,5", "."},
+         "'12,5' is not a valid number: use '.' as the decimal separator"},
+        {"12.5",
+         ',',
+         "S_ERR_DECIMAL_SEPARATOR",
+         {"12.5", ","},
+         "'12.5' is not a valid number: use ',' as the decimal separator"},
+        {"1,5,0",
+         '.',
+         "S_ERR_NOT_A_NUMBER",
+         {"1,5,0"},
+         "'1,5,0' is not a valid floating point value"},
+        {"abc", ',', "S_ERR_NOT_A_NUMBER", {"abc"}, "'abc' is not a valid floating point value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        test::SettingsGuard guard(c.decimal);
+        try {
+            StrToFloat(c.text);
+            ADD_FAILURE() << "no error";
+        } catch (const KeyedError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+            EXPECT_EQ(e.key(), c.key);
+            EXPECT_EQ(e.args(), c.args);
+        }
     }
 }
 

@@ -76,11 +76,11 @@ TEST_F(BeltGraphWindow, DrawsThePullAgainstTheAllowedLoadOfEachZone) {
 
     const std::string pull = lang::TaalUnitLabel(taal_, "N/M");
     EXPECT_EQ(G().axis_left->titleText().toStdString(),
-              lang::TaalText(taal_, "S_LOAD_CAPITAL") + "[" + pull + "]");
+              lang::TaalText(taal_, "S_LOAD_CAPITAL") + " [" + pull + "]");
     EXPECT_EQ(G().axis_bottom->titleText().toStdString(),
-              lang::TaalText(taal_, "S_LENGTH") + "[" + lang::TaalUnitLabel(taal_, "M") + "]");
+              lang::TaalText(taal_, "S_LENGTH") + " [" + lang::TaalUnitLabel(taal_, "M") + "]");
     EXPECT_EQ(G().ser_max_load->name().toStdString(),
-              lang::TaalText(taal_, "S_MAX_WORKING_LOAD") + "[" + pull + "]");
+              lang::TaalText(taal_, "S_MAX_WORKING_LOAD") + " [" + pull + "]");
     EXPECT_EQ(G().windowTitle().toStdString(), lang::TaalText(taal_, "S_GRAPH_CAPTION"));
 }
 
@@ -96,7 +96,7 @@ TEST_F(BeltGraphWindow, FollowsEveryChangeOfTheInput) {
     ExpectChartFollowsTheCalculation();
     EXPECT_NEAR(G().ser_max_load->points().back().x(), taal_.ToImperial("M", 12), 1e-9);
     EXPECT_EQ(G().axis_bottom->titleText().toStdString(),
-              lang::TaalText(taal_, "S_LENGTH") + "[" + lang::TaalUnitLabel(taal_, "M") + "]");
+              lang::TaalText(taal_, "S_LENGTH") + " [" + lang::TaalUnitLabel(taal_, "M") + "]");
 }
 
 TEST_F(BeltGraphWindow, AClosedGraphComesBackWithTheCurrentResults) {

@@ -316,7 +316,9 @@ TEST_F(BeltInputWindow, SaveAsResetAllAndLoadGiveTheProjectBack) {
     QTemporaryDir dir;
     TypeProject();
     const auto before = StoredRecord(Dm());
-    const QString caption = W().windowTitle();
+    // A typed project is marked as changed until it is saved.
+    const QString caption = TaalToQt(lang::TaalText(taal_, "S_BELT_CALCULATION_PROGRAM"));
+    EXPECT_EQ(W().windowTitle(), caption + QLatin1Char('*'));
 
     answers.push_back(dir.filePath(QStringLiteral("a")));
     W().act_file_save_as->trigger();

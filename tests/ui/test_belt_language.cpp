@@ -100,7 +100,7 @@ protected:
         EXPECT_EQ(load->headerData(4, Qt::Horizontal).toString().toStdString(),
                   Cap("S_STARTMINUSUP") + "\n(" + lang::TaalUnitLabel(taal_, "N/M") + ")");
         EXPECT_EQ(G().axis_left->titleText().toStdString(),
-                  Text("S_LOAD_CAPITAL") + "[" + lang::TaalUnitLabel(taal_, "N/M") + "]");
+                  Text("S_LOAD_CAPITAL") + " [" + lang::TaalUnitLabel(taal_, "N/M") + "]");
         // The lookup boxes show the texts of the new language.
         EXPECT_EQ(W().cbx_smering->currentText().toStdString(), Text("S_WATER"));
         EXPECT_EQ(W().cbx_tandwiel->currentText().toStdString(),

@@ -94,6 +94,10 @@ protected:
             return answer;
         });
         window_ = new TMat_Invoer;
+        // A changed project is discarded unless a test answers the save question itself.
+        ModuleInputWindow::SaveQuestionHook() = [](ModuleInputWindow&, const QString&) {
+            return QMessageBox::Discard;
+        };
         window_->SetTaalComponent(&taal_);
         window_->SetProjectDirectory(rtl::ExeDirectory() + "opslag");
         window_->SetImages(Images());
@@ -102,6 +106,7 @@ protected:
 
     void TearDown() override {
         delete window_.data();
+        ModuleInputWindow::SaveQuestionHook() = nullptr;
         EXPECT_TRUE(shown_.messages.isEmpty())
             << "unexpected message: " << shown_.messages.join(QStringLiteral(" | ")).toStdString();
         SetFileDialogHook(std::move(previousHook_));

@@ -345,8 +345,9 @@ TEST_F(ChainInputWindow, SaveAsResetAllAndLoadGiveTheProjectBack) {
     Type(W().edt_frc_mat_code_product, QStringLiteral("0.35"));
     TypeLayout();
     const auto before = StoredRecord(Dm());
-    const QString caption = W().windowTitle();
-    EXPECT_EQ(caption.toStdString(), lang::TaalText(taal_, "S_CHAIN_CALCULATION_PROGRAM"));
+    // A typed project is marked as changed until it is saved.
+    const QString caption = TaalToQt(lang::TaalText(taal_, "S_CHAIN_CALCULATION_PROGRAM"));
+    EXPECT_EQ(W().windowTitle(), caption + QLatin1Char('*'));
 
     answers.push_back(dir.filePath(QStringLiteral("curve")));
     W().act_file_save_as->trigger();

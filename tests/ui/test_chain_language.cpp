@@ -68,7 +68,8 @@ protected:
             for (const auto& [name, text] : ShownValues(*window))
                 EXPECT_EQ(text, FieldText(Dm().Invoer(name), true)) << name;
         }
-        EXPECT_EQ(W().windowTitle().toStdString(), Text("S_CHAIN_CALCULATION_PROGRAM"));
+        // The typed project is marked as changed.
+        EXPECT_EQ(W().windowTitle().toStdString(), Text("S_CHAIN_CALCULATION_PROGRAM") + "*");
         EXPECT_EQ(R().windowTitle().toStdString(), Text("S_CHAIN_CALCULATION_RESULTS"));
         const std::pair<QGroupBox*, std::string> headings[] = {
             {W().grp_chain, Text("S_CHAIN_AND_MATERIAL_SPECIF")},

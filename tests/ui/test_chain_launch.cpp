@@ -79,6 +79,9 @@ TEST_F(ChainLaunch, TheChainButtonOpensTheInputWindowAndItsResultsInTheFrame) {
     ASSERT_NE(resultsSub, nullptr);
     EXPECT_EQ(resultsSub->mdiArea(), main_->mdiArea());
     EXPECT_EQ(main_->menuBar()->actions().value(0), results->act_file);
+    // The results show the module's glyph.
+    EXPECT_EQ(results->windowIcon().cacheKey(), input->windowIcon().cacheKey());
+    EXPECT_EQ(resultsSub->windowIcon().cacheKey(), input->windowIcon().cacheKey());
 
     // Closing the input window takes the results window with it and shows the logo again.
     QPointer<Tfrm_ket_uitv> watched = results;

@@ -20,7 +20,7 @@ protected:
 };
 
 //! Six layout rows (index, lengte, hoek), the first two typed in, in a window with an edit
-//! before the grid to tab from.
+//! before the grid to tab from and one after it to tab to.
 class LayoutGridTest : public UiTest {
 protected:
     void SetUp() override {
@@ -43,8 +43,10 @@ protected:
         before = new QLineEdit;
         grid = new CountedGrid;
         grid->SetLayout(&rows, {"lengte", "hoek"});
+        after = new QLineEdit;
         layout->addWidget(before);
         layout->addWidget(grid);
+        layout->addWidget(after);
         window.resize(420, 420);
         Activate(window);
     }
@@ -67,6 +69,7 @@ protected:
     ds::Table rows{"rows"};
     QWidget window;
     QLineEdit* before = nullptr;
+    QLineEdit* after = nullptr;
     CountedGrid* grid = nullptr;
 };
 
@@ -142,6 +145,52 @@ TEST_F(LayoutGridTest, LeavingTheLastColumnOfAnEmptyRowBeyondThoseInUseFinishesT
         QSignalSpy finished(grid, &LayoutGrid::inputFinished);
         QTest::keyClick(grid, Qt::Key_Tab);
         EXPECT_EQ(finished.count(), c.finished);
+    }
+}
+
+TEST_F(LayoutGridTest, TheKeyboardAlwaysLeavesTheGrid) {
+    struct Case {
+        const char* what;
+        int inUse;
+        int index;
+        int column;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool editing; // the key goes to an open cell editor
+        int expected; // 0: the edit before, 1: the grid, 2: the edit after
+    };
+    const int last = 2;
+    const Case cases[] = {
+        {"Tab in the last cell of the last row", LayoutGrid::kUnlimited, 6, last, Qt::Key_Tab,
+         Qt::NoModifier, false, 2},
+        {"Tab in the last cell of the row beyond those in use", 2, 3, last, Qt::Key_Tab,
+         Qt::NoModifier, false, 2},
+        {"Tab out of a cell editor there", 2, 3, last, Qt::Key_Tab, Qt::NoModifier, true, 2},
+        {"Tab within the rows stays", 2, 2, last, Qt::Key_Tab, Qt::NoModifier, false, 1},
+        {"Shift+Tab in the first cell", 2, 1, 1, Qt::Key_Backtab, Qt::ShiftModifier, false, 0},
+        {"Shift+Tab out of a cell editor there", 2, 1, 1, Qt::Key_Backtab, Qt::ShiftModifier, true,
+         0},
+        {"Ctrl+Tab from the middle", 2, 2, 1, Qt::Key_Tab, Qt::ControlModifier, false, 2},
+        {"Ctrl+Shift+Tab from the middle", 2, 2, 1, Qt::Key_Backtab,
+         Qt::ControlModifier | Qt::ShiftModifier, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid->inUse = c.inUse;
+        Place(c.index, c.column);
+        QWidget* target = grid;
+        if (c.editing) {
+            static_cast<QAbstractItemView*>(grid)->edit(grid->currentIndex());
+            ASSERT_TRUE(grid->isEditing());
+            target = QApplication::focusWidget();
+        }
+        QTest::keyClick(target, c.key, c.modifiers);
+        QApplication::processEvents();
+        QWidget* focused = QApplication::focusWidget();
+        const QWidget* expected[] = {before, grid, after};
+        EXPECT_EQ(focused, expected[c.expected])
+            << (focused ? focused->metaObject()->className() : "nothing");
+        EXPECT_FALSE(grid->isEditing());
     }
 }
 

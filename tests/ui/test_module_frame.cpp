@@ -6,6 +6,7 @@
 #include "rtl/Paths.h"
 #include "ui/app/ImageList.h"
 #include "ui/common/FileDialogs.h"
+#include "ui/common/MessageTexts.h"
 #include "ui/common/TDBEdit.h"
 #include "ui/common/TDBText.h"
 #include "ui/lang/TaalAction.h"
@@ -18,6 +19,8 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QTemporaryDir>
 
@@ -287,6 +290,66 @@ TEST_F(ModuleFrame, TheResultsWindowFollowsTheModuleAndGetsLoadSaveAndSaveAs) {
               (QList<QAction*>{W().act_file_load, W().act_file_save, W().act_file_save_as}));
     EXPECT_EQ(results.windowTitle(), TaalToQt(lang::TaalText(taal_, "S_RESULTS")));
     EXPECT_EQ(&W().ResultsWindow(), &results);
+}
+
+TEST_F(ModuleFrame, ResetAllAndLoadAskBeforeTheyReplaceAChangedProjectMarkedInTheCaption) {
+    const QString caption = TaalToQt(lang::TaalText(taal_, "S_CHAIN_CALCULATION_PROGRAM"));
+    EXPECT_EQ(W().windowTitle(), caption);
+    TypeWithoutLeaving(W().project, QStringLiteral("Line 4"));
+    QTest::keyClick(W().project, Qt::Key_Return);
+    QTest::qWait(0);
+    EXPECT_EQ(W().windowTitle(), caption + QLatin1Char('*'));
+
+    struct Case {
+        const char* what;
+        QAction* command;
+        QMessageBox::StandardButton answer;
+        const char* projectAfter;
+        std::size_t dialogsAfter;
+    };
+    const Case cases[] = {
+        {"Reset All, cancelled", W().act_reset_all, QMessageBox::Cancel, "Line 4", 0},
+        {"Load, cancelled: no file dialog", W().act_file_load, QMessageBox::Cancel, "Line 4", 0},
+        {"Reset All, discarded", W().act_reset_all, QMessageBox::Discard, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        questions.clear();
+        answer = c.answer;
+        c.command->trigger();
+        QTest::qWait(0);
+        EXPECT_EQ(questions.size(), 1);
+        EXPECT_EQ(W().project->text(), QString::fromLatin1(c.projectAfter));
+        EXPECT_EQ(dialogs.size(), c.dialogsAfter);
+    }
+    // Reset: unchanged again, no mark and no question.
+    EXPECT_EQ(W().windowTitle(), caption);
+    questions.clear();
+    W().act_file_load->trigger();
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_EQ(dialogs.size(), 1u);
+}
+
+TEST_F(ModuleFrame, TheSaveQuestionAndTheFileDialogsSpeakTheUsersLanguage) {
+    taal_.SetTaal("duits");
+    QTest::qWait(0);
+    const auto text = [this](const char* key) { return TaalToQt(lang::TaalText(taal_, key)); };
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    ModuleInputWindow::LabelSaveQuestion(box);
+    EXPECT_EQ(box.button(QMessageBox::Save)->text(), text("S_SAVE"));
+    EXPECT_EQ(box.button(QMessageBox::Discard)->text(), text("S_DISCARD"));
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), text("S_CANCEL"));
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Abbrechen"));
+
+    EXPECT_EQ(LocalFilter(QStringLiteral("MAT-Files|*.MAT|All files|*.*")),
+              QStringLiteral("MAT-Dateien|*.MAT|Alle Dateien|*.*"));
+    EXPECT_EQ(LocalFilter(QStringLiteral("Bitmap-files (*.BMP)|*.BMP|All files (*.*)|*.*")),
+              QStringLiteral("Bitmap-Dateien (*.BMP)|*.BMP|Alle Dateien (*.*)|*.*"));
+    EXPECT_EQ(MessageTitle(), text("S_ZRN_CALCULATION_PROGRAM"));
+    taal_.SetTaal("engels");
+    EXPECT_EQ(LocalFilter(QStringLiteral("RTF-files|*.RTF|All files|*.*")),
+              QStringLiteral("RTF files|*.RTF|All files|*.*"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "test_shell_support.h"
 
 #include "common/d_onderhoud.h"
+#include "rtl/Dates.h"
 #include "ui/app/ImageList.h"
 #include "ui/app/LocaleFormat.h"
 #include "ui/app/Main.h"
@@ -147,7 +148,8 @@ TEST_F(MainWindowTest, StartUpReadsTheLanguageThenBuildsTheMenuThenNotifiesAgain
 
     EXPECT_EQ(window.TaalComponent().TaalDirectory(), folder.path() + "taal/");
     EXPECT_EQ(window.windowTitle(), "Fixture Program");
-    EXPECT_EQ(Captions(window.menuBar()->actions()), QStringList({"&File", "&Language", "&Size"}));
+    EXPECT_EQ(Captions(window.menuBar()->actions()),
+              QStringList({"&File", "&Language", "&Size", ""}));
     EXPECT_EQ(window.act_file_quit()->text(), "&Quit");
     EXPECT_EQ(window.act_file_quit()->toolTip(), "Quit");
 }
@@ -172,7 +174,7 @@ TEST_F(MainWindowTest, LanguageMenuHasOneItemPerListRowAndFollowsTheChoice) {
     EXPECT_EQ(window.TaalComponent().Taal(), "nederlands");
     EXPECT_EQ(window.windowTitle(), "Proefprogramma");
     EXPECT_EQ(Captions(window.menuBar()->actions()),
-              QStringList({"&Bestand", "&Taal", "&Eenheden"}));
+              QStringList({"&Bestand", "&Taal", "&Eenheden", ""}));
     EXPECT_EQ(window.act_file()->toolTip(), "Bestand");
     EXPECT_EQ(Checks(items), QList<bool>({false, true, false}));
     // Language and unit items keep their own captions in every language.
@@ -365,19 +367,19 @@ TEST_F(ModuleLaunchTest, ClosingOneModuleWindowShowsLogoAndToolbarAgain) {
 
 TEST_F(ModuleLaunchTest, ActiveModuleMenusTakeThePlaceOfFile) {
     QWidget* belt = Launch(TModule::Belt);
-    EXPECT_EQ(MenuTitles(), QStringList({"&Invoer", "&Language", "&Size"}));
+    EXPECT_EQ(MenuTitles(), QStringList({"&Invoer", "&Language", "&Size", ""}));
     EXPECT_FALSE(qobject_cast<QMainWindow*>(belt)->menuWidget()->isVisible());
 
     QWidget* chain = Launch(TModule::Chain);
-    EXPECT_EQ(MenuTitles(), QStringList({"&Ketting", "&Language", "&Size"}));
+    EXPECT_EQ(MenuTitles(), QStringList({"&Ketting", "&Language", "&Size", ""}));
     window->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(belt->parentWidget()));
     ProcessEvents();
-    EXPECT_EQ(MenuTitles(), QStringList({"&Invoer", "&Language", "&Size"}));
+    EXPECT_EQ(MenuTitles(), QStringList({"&Invoer", "&Language", "&Size", ""}));
 
     belt->close();
     chain->close();
     ProcessEvents();
-    EXPECT_EQ(MenuTitles(), QStringList({"&File", "&Language", "&Size"}));
+    EXPECT_EQ(MenuTitles(), QStringList({"&File", "&Language", "&Size", ""}));
 }
 
 TEST_F(ModuleLaunchTest, ClosingTheMainWindowClosesTheModuleWindows) {
@@ -522,8 +524,22 @@ TEST(LocaleFormat, SeparatorsAndShortDateComeFromTheLocale) {
         EXPECT_EQ(rtl::FormatSettings().thousandSeparator, c.thousand)
             << c.locale.name().toStdString();
     }
-    ApplyLocaleNumberFormat(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(rtl::FormatSettings().shortDateFormat, "dd.mm.yy");
+    // The report date: the user's short date, ISO on a machine without regional settings.
+    const struct {
+        QLocale locale;
+        const char* pattern;
+        const char* written;
+    } dates[] = {
+        {QLocale(QLocale::German, QLocale::Germany), "dd.mm.yy", "13.12.26"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "m/d/yy", "12/13/26"},
+        {QLocale::c(), "yyyy-mm-dd", "2026-12-13"},
+    };
+    for (const auto& d : dates) {
+        ApplyLocaleNumberFormat(d.locale);
+        EXPECT_EQ(rtl::FormatSettings().shortDateFormat, d.pattern)
+            << d.locale.name().toStdString();
+        EXPECT_EQ(rtl::DateToStr(rtl::Date{2026, 12, 13}), d.written);
+    }
     rtl::FormatSettings() = saved;
 }
 

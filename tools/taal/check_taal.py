@@ -44,10 +44,12 @@ UNIT_FIELDS = [("eenh_code", "string", "10"), ("metrisch", "string", "20"),
 # Items that share one menu (or one menu bar), so their access keys must differ.
 # Fixed captions that are no language text are given as they are.
 MENUS = {
-    "main menu bar": ["S_FILE", "S_LANGUAGE", "S_SIZE"],
-    "input window menu bar": ["S_FILE", "S_CLEAR", "S_RESULTS", "S_SUITABLE_TYPES", "S_LANGUAGE",
-                              "S_SIZE"],
-    "results window menu bar": ["S_FILE", "S_REPORT", "S_GRAPH", "S_LANGUAGE", "S_SIZE"],
+    "main menu bar": ["S_FILE", "S_LANGUAGE", "S_SIZE", "S_WINDOW"],
+    "input window menu bar": ["S_FILE", "S_CLEAR", "S_RESULTS", "S_SUITABLE_TYPES", "S_LANGUAGE", "S_SIZE",
+                              "S_WINDOW"],
+    "results window menu bar": ["S_FILE", "S_REPORT", "S_GRAPH", "S_LANGUAGE", "S_SIZE",
+                                "S_WINDOW"],
+    "Window menu": ["S_CASCADE", "S_TILE"],
     "input window File menu": ["S_FILE_LOAD", "S_SAVE", "S_SAVE_AS", "S_CLOSE"],
     "flexbelt File menu": ["S_FILE_LOAD", "S_SAVE", "S_SAVE_AS", "=&Close"],
     "maintenance File menu": ["S_FILE_LOAD", "S_SAVE", "=&Cancel"],

@@ -41,9 +41,14 @@ void ApplyLocaleNumberFormat(const QLocale& locale) {
         format.decimalSeparator = decimal;
     if (const char thousand = SeparatorChar(locale.groupSeparator()))
         format.thousandSeparator = thousand;
-    const std::string date = ShortDatePattern(locale.dateFormat(QLocale::ShortFormat));
-    if (!date.empty())
-        format.shortDateFormat = date;
+    // A machine without regional settings (the C locale) has no short date of its own, and a
+    // pattern with month or day names has no numeric form: such a machine writes ISO dates.
+    const QString qtPattern = locale.dateFormat(QLocale::ShortFormat);
+    const bool numeric =
+        !qtPattern.contains(QStringLiteral("MMM")) && !qtPattern.contains(QStringLiteral("ddd"));
+    const std::string date = ShortDatePattern(qtPattern);
+    format.shortDateFormat =
+        locale.language() == QLocale::C || !numeric || date.empty() ? "yyyy-mm-dd" : date;
 }
 
 } // namespace zrn::ui

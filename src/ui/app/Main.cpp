@@ -11,11 +11,16 @@
 #include "ui/app/Warrenty.h"
 #include "ui/common/ErrorDisplay.h"
 #include "ui/common/MdiChild.h"
+#include "ui/common/MessageTexts.h"
 #include "ui/lang/ChangeEenheidAction.h"
 #include "ui/lang/ChangeTaalAction.h"
+#include "ui/lang/QtTranslation.h"
 #include "ui/lang/TaalAction.h"
 #include "ui/lang/TaalQt.h"
+#include "ui/module/ModuleInputWindow.h"
+#include "ui/module/ModuleResultsWindow.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -27,6 +32,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -75,6 +81,8 @@ std::function<void(TZRN_main&)>& TZRN_main::DesignLoadedHook() {
 TZRN_main::TZRN_main(QWidget* parent)
     : QMainWindow(parent), taalComponent_(std::make_unique<lang::TTaalComponent>()),
       imgMain_(ImageList::MainImages()), imgModules_(ImageList::ModuleImages()) {
+    // Messages and message boxes speak the program's language.
+    SetMessageService(taalComponent_.get());
     LoadDesign();
     if (DesignLoadedHook())
         DesignLoadedHook()(*this);
@@ -136,6 +144,8 @@ void TZRN_main::LoadDesign() {
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     column->addWidget(mdi_, 1);
     setCentralWidget(client);
+    // Status tips of the controls and what the file commands wrote show here.
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
 
     BuildMenus();
     BuildToolbar();
@@ -159,6 +169,11 @@ void TZRN_main::BuildMenus() {
     actMnuTaal_ = new TTaalAction("S_LANGUAGE", QStringLiteral("&Language"), actionList1_);
     actMnuEenheid_ = new TTaalAction("S_SIZE", QStringLiteral("&Size"), actionList1_);
     connect(actFileQuit_, &QAction::triggered, this, &QWidget::close);
+    actMnuWindow_ = new TTaalAction("S_WINDOW", QStringLiteral("&Window"), actionList1_);
+    actCascade_ = new TTaalAction("S_CASCADE", QStringLiteral("&Cascade"), actionList1_);
+    actTile_ = new TTaalAction("S_TILE", QStringLiteral("&Tile"), actionList1_);
+    connect(actCascade_, &QAction::triggered, this, [this] { mdi_->cascadeSubWindows(); });
+    connect(actTile_, &QAction::triggered, this, [this] { mdi_->tileSubWindows(); });
 
     actMetrisch_ = new TChangeEenheidAction(actionList1_);
     actMetrisch_->setText(QStringLiteral("&Metrisch"));
@@ -170,7 +185,8 @@ void TZRN_main::BuildMenus() {
     actImperial_->SetEenheid(lang::ehImperial);
     actImperial_->SetGroupIndex(1, actionList1_);
 
-    for (TTaalAction* action : {actFile_, actFileQuit_, actMnuTaal_, actMnuEenheid_})
+    for (TTaalAction* action : {actFile_, actFileQuit_, actMnuTaal_, actMnuEenheid_, actMnuWindow_,
+                                actCascade_, actTile_})
         action->SetTaalComponent(service);
     actMetrisch_->SetTaalComponent(service);
     actImperial_->SetTaalComponent(service);
@@ -186,9 +202,46 @@ void TZRN_main::BuildMenus() {
     mnuEenheid_->addAction(actImperial_);
     actMnuEenheid_->setMenu(mnuEenheid_);
 
+    mnuWindow_ = new QMenu(this);
+    mnuWindow_->setObjectName(QStringLiteral("mnu_window"));
+    actMnuWindow_->setMenu(mnuWindow_);
+    connect(mnuWindow_, &QMenu::aboutToShow, this, &TZRN_main::FillWindowMenu);
+    FillWindowMenu();
+
     menuBar()->addAction(actFile_);
     menuBar()->addAction(actMnuTaal_);
     menuBar()->addAction(actMnuEenheid_);
+    menuBar()->addAction(actMnuWindow_);
+}
+
+void TZRN_main::FillWindowMenu() {
+    mnuWindow_->clear();
+    mnuWindow_->addActions({actCascade_, actTile_});
+    const QList<QMdiSubWindow*> subs = mdi_->subWindowList();
+    actCascade_->setEnabled(!subs.isEmpty());
+    actTile_->setEnabled(!subs.isEmpty());
+    if (subs.isEmpty())
+        return;
+    mnuWindow_->addSeparator();
+    int number = 0;
+    for (QMdiSubWindow* sub : subs) {
+        ++number;
+        QString title = sub->widget() ? sub->widget()->windowTitle() : sub->windowTitle();
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const QString caption = number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(title)
+                                            : QStringLiteral("%1 %2").arg(number).arg(title);
+        QAction* item = mnuWindow_->addAction(caption);
+        item->setCheckable(true);
+        item->setChecked(sub == mdi_->activeSubWindow());
+        QPointer<QMdiSubWindow> target = sub;
+        connect(item, &QAction::triggered, this, [this, target] {
+            if (!target)
+                return;
+            if (target->isMinimized())
+                target->showNormal();
+            mdi_->setActiveSubWindow(target);
+        });
+    }
 }
 
 void TZRN_main::BuildToolbar() {
@@ -314,6 +367,8 @@ void TZRN_main::FormCreate() {
 }
 
 void TZRN_main::TaalObserver1TaalChange(lang::ITaalSubject& subject) {
+    // Qt's own buttons and dialogs follow the language too.
+    UseQtTranslation(taalComponent_->Taal());
     setWindowTitle(TaalToQt(lang::TaalText(subject, "S_ZRN_CALCULATION_PROGRAM")));
     menuBar()->update();
 }
@@ -399,7 +454,10 @@ void TZRN_main::ShowModuleWindow(TModule module, QWidget* window) {
     // The frame shows the module's glyph unless the window brings its own.
     if (!window->testAttribute(Qt::WA_SetWindowIcon))
         window->setWindowIcon(moduleActions_[Slot(module)]->icon());
+    const bool first = SubWindowOf(window) == nullptr;
     QMdiSubWindow* sub = ShowInArea(window, mdi_);
+    if (first)
+        FitModuleWindow(sub);
     connect(sub, &QObject::destroyed, this, &TZRN_main::ScheduleMenuMerge, Qt::UniqueConnection);
     ScheduleMenuMerge();
 }
@@ -416,6 +474,49 @@ void TZRN_main::LaunchModule(TModule module) {
         dialog->exec();
     }
     ShowModuleWindow(module, ModuleWindowOf(module));
+}
+
+void TZRN_main::FitModuleWindow(QMdiSubWindow* sub) {
+    if (!sub)
+        return;
+    // The main window grows until the module's window fits its area; on a screen too small
+    // for that it takes the whole screen.
+    const QSize need = sub->sizeHint().expandedTo(sub->size());
+    const QSize area = mdi_->viewport()->size();
+    const QSize grow(std::max(0, need.width() - area.width()),
+                     std::max(0, need.height() - area.height()));
+    if (grow.isNull() || isMaximized() || isFullScreen())
+        return;
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    const QSize wanted = frameGeometry().size() + grow;
+    if (available.isValid() &&
+        (wanted.width() > available.width() || wanted.height() > available.height())) {
+        showMaximized();
+        return;
+    }
+    resize(size() + grow);
+    if (available.isValid()) {
+        // Kept on the screen.
+        QRect frame = frameGeometry();
+        frame.moveRight(std::min(frame.right(), available.right()));
+        frame.moveBottom(std::min(frame.bottom(), available.bottom()));
+        frame.moveLeft(std::max(frame.left(), available.left()));
+        frame.moveTop(std::max(frame.top(), available.top()));
+        move(frame.topLeft());
+    }
+}
+
+void TZRN_main::closeEvent(QCloseEvent* event) {
+    // Every module with a changed project asks first; Cancel keeps the program open.
+    for (QWidget* window : windows_) {
+        auto* input = dynamic_cast<ModuleInputWindow*>(window);
+        if (input && !input->MayDiscardProject()) {
+            event->ignore();
+            return;
+        }
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void TZRN_main::WindowDestroyed(TModule module, QObject* window) {
@@ -470,7 +571,7 @@ void TZRN_main::MergeMenus() {
     }
     if (menus.isEmpty())
         menus = {actFile_};
-    menus << actMnuTaal_ << actMnuEenheid_;
+    menus << actMnuTaal_ << actMnuEenheid_ << actMnuWindow_;
     if (menuBar()->actions() == menus)
         return;
     const auto current = menuBar()->actions();

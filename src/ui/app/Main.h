@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class QCloseEvent;
 class QFrame;
 class QGroupBox;
 class QMdiArea;
@@ -73,6 +74,14 @@ public:
     TTaalAction* act_file_quit() const { return actFileQuit_; }     //!< File, Quit
     TTaalAction* act_mnu_taal() const { return actMnuTaal_; }       //!< the Language menu
     TTaalAction* act_mnu_eenheid() const { return actMnuEenheid_; } //!< the Size menu
+    TTaalAction* act_mnu_window() const { return actMnuWindow_; }   //!< the Window menu
+    TTaalAction* act_window_cascade() const { return actCascade_; } //!< Window, Cascade
+    TTaalAction* act_window_tile() const { return actTile_; }       //!< Window, Tile
+    //! The Window menu: Cascade, Tile and one checkable item per open window (the active one
+    //! checked), filled each time it opens.
+    QMenu* mnu_window() const { return mnuWindow_; }
+    //! Fills the Window menu's list of open windows (done each time the menu opens).
+    void FillWindowMenu();
     //! Size, Metrisch.
     TChangeEenheidAction* act_eenheid_metrisch() const { return actMetrisch_; }
     //! Size, Imperial.
@@ -114,6 +123,8 @@ public:
     static std::function<void(TZRN_main&)>& DesignLoadedHook();
 
 private:
+    void closeEvent(QCloseEvent* event) override;
+    void FitModuleWindow(QMdiSubWindow* sub);
     void LoadDesign();
     void BuildMenus();
     void BuildToolbar();
@@ -143,6 +154,10 @@ private:
     QMenu* mnuFile_ = nullptr;
     QMenu* mnuTaal_ = nullptr;
     QMenu* mnuEenheid_ = nullptr;
+    QMenu* mnuWindow_ = nullptr;
+    TTaalAction* actMnuWindow_ = nullptr;
+    TTaalAction* actCascade_ = nullptr;
+    TTaalAction* actTile_ = nullptr;
     TTaalAction* actFile_ = nullptr;
     TTaalAction* actFileQuit_ = nullptr;
     TTaalAction* actMnuTaal_ = nullptr;

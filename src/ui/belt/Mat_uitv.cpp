@@ -322,6 +322,7 @@ Tfrm_graf_mat& TMat_uitvoer::GraphWindow() {
     if (!graph_) {
         auto* graph = new Tfrm_graf_mat(nullptr);
         graph_ = graph;
+        graph->setWindowIcon(windowIcon());
         graph->SetTaalComponent(TaalComponent());
         if (const ImageList* images = Images())
             graph->SetImages(*images);

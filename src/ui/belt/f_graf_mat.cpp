@@ -4,9 +4,12 @@
 #include "common/TextHelpers.h"
 #include "lang/TaalComponent.h"
 #include "rtl/Error.h"
+#include "rtl/KeyedError.h"
 #include "ui/app/ImageList.h"
 #include "ui/common/ErrorDisplay.h"
 #include "ui/common/FileDialogs.h"
+#include "ui/common/MessageTexts.h"
+#include "ui/common/WindowHelpers.h"
 #include "ui/lang/SetTaalComponent.h"
 #include "ui/lang/TaalAction.h"
 #include "ui/lang/TaalQt.h"
@@ -15,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -72,8 +76,9 @@ void SetRange(QValueAxis& axis, double end, double start = 0) {
     axis.setTickInterval(TickStep(end - start));
 }
 
+//! A title with its unit apart from the words: "Load [N/m]".
 QString Titled(const std::string& text, const std::string& unit) {
-    return TaalToQt(text + "[" + unit + "]");
+    return TaalToQt(text + " [" + unit + "]");
 }
 
 } // namespace
@@ -87,7 +92,11 @@ Tfrm_graf_mat::Tfrm_graf_mat(QWidget* parent) : QMainWindow(parent) {
     };
     BuildActions();
     BuildChart();
-    resize(640, 440);
+    resize(sizeHint());
+}
+
+QSize Tfrm_graf_mat::sizeHint() const {
+    return QMainWindow::sizeHint().expandedTo(QSize(640, 440));
 }
 
 Tfrm_graf_mat::~Tfrm_graf_mat() = default;
@@ -268,9 +277,10 @@ void Tfrm_graf_mat::act_printExecute() {
     printer.setPageOrientation(QPageLayout::Landscape);
     QPainter painter;
     if (!painter.begin(&printer))
-        throw Error(QStringLiteral("The printer \"%1\" did not accept the graph.")
-                        .arg(printerInfo.printerName())
-                        .toStdString());
+        throw KeyedError("The printer \"" + printerInfo.printerName().toStdString() +
+                             "\" did not accept the graph.",
+                         "S_ERR_PRINTER_REFUSED",
+                         {"\"" + printerInfo.printerName().toStdString() + "\""});
     const QImage image = ChartImage();
     const QRect page = painter.viewport();
     QSize fitted = image.size();
@@ -289,8 +299,12 @@ void Tfrm_graf_mat::act_exportExecute() {
     request.filter = QString::fromLatin1(kExportFilter);
     request.defaultExtension = QStringLiteral("BMP");
     const QString chosen = RunFileDialog(this, request);
-    if (!chosen.isEmpty())
-        ExportBitmap(chosen);
+    if (chosen.isEmpty())
+        return;
+    ExportBitmap(chosen);
+    QString told = MessageText("S_GRAPH_EXPORTED", QStringLiteral("Graph saved as %s"));
+    told.replace(QStringLiteral("%s"), QDir::toNativeSeparators(chosen));
+    ShowStatusMessage(this, told);
 }
 
 void Tfrm_graf_mat::ExportBitmap(const QString& fileName) const {

@@ -35,6 +35,9 @@ public:
     explicit Tfrm_graf_mat(QWidget* parent = nullptr);
     ~Tfrm_graf_mat() override;
 
+    //! Large enough to read the chart and its titles.
+    QSize sizeHint() const override;
+
     //! Binds the window's actions and titles to the language service.
     void SetTaalComponent(lang::TTaalComponent* service);
     //! Gives the window's actions their glyphs.

@@ -1,6 +1,7 @@
 #include "ui/common/Clipboard.h"
 
 #include "rtl/Error.h"
+#include "rtl/KeyedError.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -20,18 +21,19 @@ QStringList RichTextFormat() {
     return names;
 }
 
-void CopyStreamToClipboard(const QStringList& format, const QByteArray& stream) {
-    // No plain-text form goes with it: a report is copied as rich text only, so that wherever
-    // it is pasted it keeps its fixed-pitch font and with it the columns of its lines. A
-    // program that takes plain text only would lay the same lines out in its own font, with
-    // the columns out of line.
+void CopyStreamToClipboard(const QStringList& format, const QByteArray& stream,
+                           const QString& plainText) {
+    // A program that reads rich text takes the rich form and keeps the fixed-pitch font; a
+    // plain-text editor or mail takes the plain form.
     try {
         auto data = std::make_unique<QMimeData>();
         for (const QString& name : format)
             data->setData(name, stream);
+        if (!plainText.isEmpty())
+            data->setText(plainText);
         QGuiApplication::clipboard()->setMimeData(data.release());
     } catch (const std::bad_alloc&) {
-        throw Error("Out of memory");
+        throw KeyedError("Out of memory", "S_ERR_OUT_OF_MEMORY", {});
     }
 }
 

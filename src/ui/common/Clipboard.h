@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QStringList>
 
 namespace zrn::ui {
@@ -11,8 +12,10 @@ namespace zrn::ui {
 QStringList RichTextFormat();
 
 //! Puts the bytes of stream on the clipboard under every name of format, as its only content:
-//! whatever the clipboard held before is gone. Throws zrn::Error "Out of memory" when the copy
-//! cannot be made.
-void CopyStreamToClipboard(const QStringList& format, const QByteArray& stream);
+//! whatever the clipboard held before is gone. A plain text given goes with it, for the
+//! programs that take plain text only. Throws zrn::Error "Out of memory" when the copy cannot
+//! be made.
+void CopyStreamToClipboard(const QStringList& format, const QByteArray& stream,
+                           const QString& plainText = QString());
 
 } // namespace zrn::ui

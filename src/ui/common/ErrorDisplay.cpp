@@ -1,5 +1,7 @@
 #include "ui/common/ErrorDisplay.h"
 
+#include "ui/common/MessageTexts.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QWidget>
@@ -22,7 +24,7 @@ MessageHook setMessageHook(MessageHook hook) {
 }
 
 void showError(QWidget* parent, const zrn::Error& error) {
-    showErrorMessage(parent, QString::fromUtf8(error.what()));
+    showErrorMessage(parent, UserMessage(error));
 }
 
 void showErrorMessage(QWidget* parent, const QString& message) {
@@ -31,7 +33,7 @@ void showErrorMessage(QWidget* parent, const QString& message) {
         return;
     }
     QWidget* owner = parent ? parent->window() : QApplication::activeWindow();
-    QMessageBox::critical(owner, QApplication::applicationDisplayName(), message);
+    QMessageBox::critical(owner, MessageTitle(), message);
 }
 
 } // namespace zrn::ui

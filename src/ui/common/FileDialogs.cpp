@@ -1,8 +1,11 @@
 #include "ui/common/FileDialogs.h"
 
+#include "ui/common/MessageTexts.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace zrn::ui {
@@ -55,6 +58,25 @@ QString QtFilter(const QString& filter) {
     return entries.join(QStringLiteral(";;"));
 }
 
+QString LocalFilter(const QString& filter) {
+    QStringList parts = filter.split(QLatin1Char('|'));
+    static const QRegularExpression allFiles(QStringLiteral("^All files( \\(.*\\))?$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ofType(QStringLiteral("^(\\w+)-files( \\(.*\\))?$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts[i].trimmed();
+        if (const auto match = allFiles.match(description); match.hasMatch()) {
+            parts[i] = MessageText("S_ALL_FILES", description) + match.captured(1);
+        } else if (const auto type = ofType.match(description); type.hasMatch()) {
+            QString text = MessageText("S_FILES_OF_TYPE", QString());
+            if (!text.isEmpty())
+                parts[i] = text.replace(QStringLiteral("%s"), type.captured(1)) + type.captured(2);
+        }
+    }
+    return parts.join(QLatin1Char('|'));
+}
+
 QString WithDefaultExtension(const QString& fileName, const QString& extension) {
     if (fileName.isEmpty() || extension.isEmpty() || !QFileInfo(fileName).suffix().isEmpty())
         return fileName;
@@ -69,7 +91,7 @@ QString RunFileDialog(QWidget* parent, const TFileDialogRequest& request) {
         QFileDialog dialog(parent);
         dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-        dialog.setNameFilter(QtFilter(request.filter));
+        dialog.setNameFilter(QtFilter(LocalFilter(request.filter)));
         dialog.setDefaultSuffix(request.defaultExtension);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
         if (!request.initialDirectory.isEmpty())

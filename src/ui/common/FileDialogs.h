@@ -34,6 +34,10 @@ QString RunFileDialog(QWidget* parent, const TFileDialogRequest& request);
 //! match without regard to case, as users of the program's files expect.
 QString QtFilter(const QString& filter);
 
+//! The filter with its descriptions in the user's language: "All files" and "<type>-Files"
+//! (either case) become the texts of their language keys; other descriptions stay.
+QString LocalFilter(const QString& filter);
+
 //! The file name with the default extension added when the name has none.
 QString WithDefaultExtension(const QString& fileName, const QString& extension);
 

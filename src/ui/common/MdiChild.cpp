@@ -3,7 +3,10 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QLayout>
 #include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
 
 namespace zrn::ui {
 
@@ -30,6 +33,8 @@ QMdiSubWindow* ShowInArea(QWidget* window, QMdiArea* area) {
         sub->setWidget(window);
         sub->setWindowIcon(window->windowIcon());
         area->addSubWindow(sub);
+        // A new frame opens at the size the window asks for, not at the area's default.
+        sub->resize(sub->sizeHint().expandedTo(sub->minimumSizeHint()));
         if (QMenuBar* own = OwnMenuBar(window))
             own->hide();
         // The window decides when it goes; its frame follows it.
@@ -58,6 +63,22 @@ QWidget* FrameOf(QWidget* window) {
     if (QMdiSubWindow* sub = SubWindowOf(window))
         return sub;
     return window;
+}
+
+void GrowToContentLater(QWidget* window) {
+    QPointer<QWidget> watched = window;
+    QTimer::singleShot(0, window, [watched] {
+        if (!watched)
+            return;
+        QWidget* frame = FrameOf(watched);
+        if (frame->isMaximized() || frame->isMinimized() || frame->isFullScreen())
+            return;
+        if (QLayout* layout = watched->layout())
+            layout->activate();
+        const QSize wanted = frame->size().expandedTo(frame->sizeHint());
+        if (wanted != frame->size())
+            frame->resize(wanted);
+    });
 }
 
 } // namespace zrn::ui

@@ -31,4 +31,9 @@ QMdiSubWindow* ShowBeside(QWidget* window, QWidget* sibling);
 //! The widget that is moved and sized for the window: its frame, or the window itself.
 QWidget* FrameOf(QWidget* window);
 
+//! Lets the window's frame grow (never shrink) to the size its content asks for now, after
+//! the events already queued (texts that just changed have laid out by then). A maximised
+//! or minimised window keeps its state.
+void GrowToContentLater(QWidget* window);
+
 } // namespace zrn::ui

@@ -120,6 +120,10 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
     const ds::Field* field = fieldAt(index.column());
     if (!field || index.row() >= table_->recordCount())
         return {};
+    if (role == Qt::ToolTipRole || role == Qt::StatusTipRole) {
+        const auto hint = hints_.find(columns_[static_cast<std::size_t>(index.column())]);
+        return hint == hints_.end() ? QVariant() : QVariant(hint->second);
+    }
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
@@ -174,6 +178,11 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
             return {};
         // A "~" in a title breaks it over two lines.
         return QString::fromStdString(field->displayLabel()).replace(QLatin1Char('~'), '\n');
+    }
+    if (orientation == Qt::Horizontal && (role == Qt::ToolTipRole || role == Qt::StatusTipRole) &&
+        section >= 0 && section < static_cast<int>(columns_.size())) {
+        const auto hint = hints_.find(columns_[static_cast<std::size_t>(section)]);
+        return hint == hints_.end() ? QVariant() : QVariant(hint->second);
     }
     if (orientation == Qt::Horizontal && role == Qt::FontRole && orderTitleBold_ &&
         isOrderColumn(section)) {

@@ -5,8 +5,10 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QString>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +66,10 @@ public:
     ds::Field* fieldAt(int column) const;
     //! The column showing a field (names compare without regard to case), or -1.
     int columnOf(std::string_view fieldName) const;
+
+    //! The one-line hints of the columns, by field name: each column's title and cells give
+    //! their hint as tool tip and status tip.
+    void setColumnHints(std::map<std::string, QString> hints) { hints_ = std::move(hints); }
 
     //! Makes every cell read-only (a results grid) without greying it.
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
@@ -130,6 +136,7 @@ private:
     int rows_ = 0;
     int pendingInsert_ = 0;
     int pendingRemove_ = 0;
+    std::map<std::string, QString> hints_;
     bool readOnly_ = false;
     bool orderTitleBold_ = false;
     bool lastWriteRefused_ = false;

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 
 namespace zrn::ui {
 
@@ -86,6 +87,22 @@ TTaalLabel* FieldLabel(QWidget* window, const ds::Field* field) {
             return label;
     }
     return nullptr;
+}
+
+void ShowStatusMessage(QWidget* window, const QString& message) {
+    QMainWindow* outermost = nullptr;
+    for (QWidget* widget = window; widget; widget = widget->parentWidget()) {
+        auto* main = qobject_cast<QMainWindow*>(widget);
+        if (!main)
+            continue;
+        if (auto* bar = main->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+            bar->showMessage(message, 15000);
+            return;
+        }
+        outermost = main;
+    }
+    if (outermost)
+        outermost->statusBar()->showMessage(message, 15000);
 }
 
 } // namespace zrn::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 class QAction;
+class QString;
 class QWidget;
 
 namespace zrn::ds {
@@ -28,5 +29,10 @@ class TTaalLabel;
 //! The first language label of the window whose buddy is a data-aware edit, lookup combo box
 //! or check box bound to exactly that field, or null.
 TTaalLabel* FieldLabel(QWidget* window, const ds::Field* field);
+
+//! Shows a message for a while in the status bar of the main window that window lives in:
+//! the nearest window around it that has a status bar, else the outermost main window (which
+//! then gets one).
+void ShowStatusMessage(QWidget* window, const QString& message);
 
 } // namespace zrn::ui

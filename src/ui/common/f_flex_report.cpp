@@ -6,7 +6,10 @@
 #include "lang/TaalComponent.h"
 #include "rtl/Cp1252.h"
 #include "rtl/Error.h"
+#include "rtl/KeyedError.h"
 #include "ui/common/ErrorDisplay.h"
+#include "ui/common/FileDialogs.h"
+#include "ui/common/MessageTexts.h"
 #include "ui/lang/TaalAction.h"
 #include "ui/lang/TaalQt.h"
 
@@ -247,9 +250,12 @@ bool Tfrm_flex_report::Print(const QString& title) {
         printed = painter.end();
     }
     if (!printed)
-        showErrorMessage(MessageParent(),
-                         QStringLiteral("The printer \"%1\" did not accept the report.")
-                             .arg(printerInfo.printerName()));
+        showErrorMessage(
+            MessageParent(),
+            MessageText("S_ERR_PRINTER_REFUSED", QStringLiteral("The printer %s did not "
+                                                                "accept the print job."))
+                .replace(QStringLiteral("%s"),
+                         QLatin1Char('"') + printerInfo.printerName() + QLatin1Char('"')));
     return printed;
 }
 
@@ -260,7 +266,7 @@ bool Tfrm_flex_report::PrintToPdf(const QString& title) {
     QFileDialog dialog(MessageParent(), caption);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("PDF files (*.pdf)"), QStringLiteral("All files (*)")});
+    dialog.setNameFilter(QtFilter(LocalFilter(QStringLiteral("PDF-files|*.pdf|All files|*.*"))));
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
@@ -272,8 +278,9 @@ void Tfrm_flex_report::PrintToPdfFile(const QString& fileName, const QString& ti
     // Written beside the old file first, so a failure leaves the old file as it was.
     QSaveFile file(fileName);
     const auto fail = [&](const QString& why) {
-        throw Error(
-            QStringLiteral("Cannot write the file \"%1\": %2").arg(fileName, why).toStdString());
+        const std::string file = fileName.toStdString();
+        throw KeyedError("Cannot write the file \"" + file + "\": " + why.toStdString(),
+                         "S_ERR_FILE_NOT_SAVED", {"\"" + file + "\" (" + why.toStdString() + ")"});
     };
     if (!file.open(QIODevice::WriteOnly))
         fail(file.errorString());

@@ -188,7 +188,75 @@ bool LayoutGrid::eventFilter(QObject* watched, QEvent* event) {
     return TDBGrid::eventFilter(watched, event);
 }
 
+bool LayoutGrid::AtLastCell() const {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || current.column() != LastColumn())
+        return false;
+    const int lastRow = tableModel()->rowCount() - 1;
+    // A layout built row by row has rules of its own at its end: Tab starts a new row, or
+    // in an untouched new row finishes the input the second time; Ctrl+Tab leaves it.
+    if (growAtEnd_)
+        return false;
+    int limit = lastRow;
+    if (const int inUse = RowsInUse(); inUse < kUnlimited) {
+        const int row = RowOfIndex(inUse + 1);
+        if (row >= 0)
+            limit = row;
+    }
+    return current.row() >= limit;
+}
+
+bool LayoutGrid::AtFirstCell() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() && current.row() <= 0 && current.column() <= kFirstColumn;
+}
+
+void LayoutGrid::LeaveGrid(bool forward) {
+    // Past the item view's own Tab handling, which keeps the focus inside the grid.
+    QWidget::focusNextPrevChild(forward);
+}
+
+void LayoutGrid::TabOutOfLastCell() {
+    // Leaving the last column counts as it does when the cursor moves on.
+    LastColumnLeft(currentIndex().row(), false);
+    if (hasFocus())
+        LeaveGrid(true);
+}
+
+void LayoutGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    const bool outForward = hint == QAbstractItemDelegate::EditNextItem && AtLastCell();
+    const bool outBack = hint == QAbstractItemDelegate::EditPreviousItem && AtFirstCell();
+    if (!outForward && !outBack) {
+        TDBGrid::closeEditor(editor, hint);
+        return;
+    }
+    TDBGrid::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    // A refused value keeps its editor open for the user to correct.
+    if (state() == EditingState)
+        return;
+    if (outForward)
+        TabOutOfLastCell();
+    else
+        LeaveGrid(false);
+}
+
 void LayoutGrid::keyPressEvent(QKeyEvent* event) {
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && (event->modifiers() & Qt::ControlModifier)) {
+        event->accept();
+        LeaveGrid(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        return;
+    }
+    if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier && AtLastCell()) {
+        event->accept();
+        TabOutOfLastCell();
+        return;
+    }
+    if (event->key() == Qt::Key_Backtab && AtFirstCell()) {
+        event->accept();
+        LeaveGrid(false);
+        return;
+    }
     if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
         // New rows come at the end only.
         event->accept();

@@ -28,6 +28,11 @@ struct CellStyle;
 //! be started, not further). Leaving the last column of an empty row beyond those in use
 //! finishes the input (inputFinished). A module adds its own rules through the hooks.
 //!
+//! The keyboard can always leave the grid: Tab in the last column of the last row the cursor
+//! may reach (fixed rows) goes on to the next control (after the rules of leaving that
+//! column), Shift+Tab in the first cell to the previous one, and Ctrl+Tab and Ctrl+Shift+Tab
+//! from any cell.
+//!
 //! A layout the user builds row by row (SetRowsGrowAtEnd) gets a new row at the end when the
 //! cursor moves down or tabs on from the last row; a new row nothing was typed into keeps
 //! the cursor instead (leaving it drops it, as the table drops an untouched new row). The
@@ -67,6 +72,12 @@ public:
     //! Appends a new row at the end and puts the cursor on it. False when the table takes no
     //! row (closed, read-only) or the last row is a new row nothing was typed into yet.
     bool AppendRow();
+    //! True when the cursor stands in the last typed column of the last row it may reach,
+    //! where Tab leaves the grid.
+    bool AtLastCell() const;
+    //! True when the cursor stands in the first typed column of the first row, where
+    //! Shift+Tab leaves the grid.
+    bool AtFirstCell() const;
 
 signals:
     //! The user stepped past the last row in use: the input is complete.
@@ -110,8 +121,11 @@ protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    void LeaveGrid(bool forward);
+    void TabOutOfLastCell();
     void MoveCursor(int row, int column);
     void DeleteCurrentRow();
     bool NoteTyped(const QKeyEvent& key);

@@ -1,14 +1,23 @@
 #include "ui/module/ModuleInputWindow.h"
 
-#include "module/CalcModule.h"
+#include "dataset/Table.h"
 #include "dataset/TableObserver.h"
+#include "lang/MetricField.h"
+#include "module/CalcModule.h"
 #include "lang/TaalComponent.h"
+#include "module/CalcModule.h"
 #include "rtl/Paths.h"
 #include "ui/app/ImageList.h"
 #include "ui/common/DataControl.h"
 #include "ui/common/ErrorDisplay.h"
+#include "ui/common/TDBCheckBox.h"
+#include "ui/common/TDBEdit.h"
+#include "ui/common/TDBGrid.h"
+#include "ui/common/TDBLookupComboBox.h"
+#include "ui/common/TableModel.h"
 #include "ui/common/FileDialogs.h"
 #include "ui/common/MdiChild.h"
+#include "ui/common/MessageTexts.h"
 #include "ui/common/WindowHelpers.h"
 #include "ui/lang/SetTaalComponent.h"
 #include "ui/lang/TaalAction.h"
@@ -18,17 +27,23 @@
 #include "ui/module/ModuleResultsWindow.h"
 #include "ui/module/WindowParts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
+#include <cctype>
+#include <map>
 
 namespace zrn::ui {
 
@@ -49,6 +64,28 @@ private:
         if (field && field->table() && field->table()->isActive() && !field->isNull())
             window_.MarkMissing(nullptr);
     }
+
+private:
+    ModuleInputWindow& window_;
+};
+
+//! Tells the window of every change of the project's record or layout rows, so that its
+//! caption shows whether the project is changed.
+class ModuleInputWindow::ProjectWatch : public ds::TableObserver {
+public:
+    explicit ProjectWatch(ModuleInputWindow& window) : window_(window) {}
+    ~ProjectWatch() override {
+        for (ds::Table* table : std::vector<ds::Table*>(observedTables()))
+            table->detach(*this);
+    }
+
+private:
+    void fieldChanged(ds::Table&, ds::Field&) override { window_.ScheduleCaptionUpdate(); }
+    void recordChanged(ds::Table&) override { window_.ScheduleCaptionUpdate(); }
+    void rowsInserted(ds::Table&, int, int) override { window_.ScheduleCaptionUpdate(); }
+    void rowsRemoved(ds::Table&, int, int) override { window_.ScheduleCaptionUpdate(); }
+    void refreshed(ds::Table&) override { window_.ScheduleCaptionUpdate(); }
+
     ModuleInputWindow& window_;
 };
 
@@ -74,6 +111,7 @@ ModuleInputWindow::ModuleInputWindow(std::unique_ptr<module::CalcModule> module,
 }
 
 ModuleInputWindow::~ModuleInputWindow() {
+    watch_.reset();
     // The results window and the controls show the module's tables: they go first.
     delete results_.data();
     delete candidates_.data();
@@ -145,6 +183,9 @@ void ModuleInputWindow::FinishForm(QWidget* client) {
         labels_.push_back(label);
     ProjectReplaced();
     TakeFingerprint();
+    watch_ = std::make_unique<ProjectWatch>(*this);
+    module_->cds_invoer.attach(*watch_);
+    module_->LayoutRows().attach(*watch_);
 }
 
 // ---- what the main window hands over ----
@@ -153,6 +194,8 @@ void ModuleInputWindow::SetTaalComponent(lang::TTaalComponent* service) {
     if (service == TaalComponent())
         return;
     module_->SetTaalComponent(service);
+    // Messages and message boxes speak the window's language.
+    SetMessageService(service);
     ui::SetTaalComponent(this, service, &TaalObserver);
     if (results_)
         results_->SetTaalComponent(service);
@@ -175,7 +218,84 @@ void ModuleInputWindow::SetImages(const ImageList& images) {
 
 void ModuleInputWindow::TaalObserverTaalChange(lang::ITaalSubject& subject) {
     Relabel(subject);
+    ApplyHints(subject);
     UpdateCaption();
+    // Longer texts of another language make the window grow.
+    GrowToContentLater(this);
+}
+
+QString ModuleInputWindow::HintFor(const ds::Field& field, bool layoutRow) const {
+    lang::TTaalComponent* service = TaalComponent();
+    return service ? HintOf(*service, field, layoutRow, QString()) : QString();
+}
+
+QString ModuleInputWindow::HintOf(lang::ITaalSubject& subject, const ds::Field& field,
+                                  bool layoutRow, const QString& fallback) const {
+    std::string name = field.name();
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string tag = setup_.projectExtension.toUpper().toStdString();
+    const std::vector<std::string> keys =
+        layoutRow ? std::vector<std::string>{"S_HINT_" + tag + "_ROW_" + name}
+                  : std::vector<std::string>{"S_HINT_" + tag + "_" + name, "S_HINT_" + name};
+    QString hint;
+    for (const std::string& key : keys) {
+        std::string text;
+        if (subject.GetText(key, text) && !text.empty()) {
+            hint = TaalToQt(text);
+            break;
+        }
+    }
+    if (hint.isEmpty())
+        hint = fallback;
+    if (hint.isEmpty())
+        return hint;
+    if (const auto* metric = dynamic_cast<const lang::TMetricField*>(&field)) {
+        std::string unit;
+        if (subject.GetUnitLabel(metric->EenhCode(), unit) && !unit.empty())
+            hint += QStringLiteral(" [") + TaalToQt(unit) + QLatin1Char(']');
+    }
+    return hint;
+}
+
+void ModuleInputWindow::ApplyHints(lang::ITaalSubject& subject) {
+    QWidget* form = centralWidget();
+    if (!form)
+        return;
+    // Where no text says more, the caption of the control's label says what it is.
+    std::map<const QWidget*, QString> captions;
+    for (QLabel* label : form->findChildren<QLabel*>())
+        if (label->buddy())
+            captions[label->buddy()] = label->text().remove(QLatin1Char('&')).trimmed();
+    const auto apply = [&](QWidget* control, const ds::Field* field) {
+        if (!field)
+            return;
+        const auto caption = captions.find(control);
+        const QString hint =
+            HintOf(subject, *field, false, caption == captions.end() ? QString() : caption->second);
+        control->setToolTip(hint);
+        control->setStatusTip(hint);
+    };
+    for (TDBEdit* edit : form->findChildren<TDBEdit*>())
+        apply(edit, edit->field());
+    for (TDBLookupComboBox* combo : form->findChildren<TDBLookupComboBox*>())
+        apply(combo, combo->field());
+    for (TDBCheckBox* check : form->findChildren<TDBCheckBox*>())
+        apply(check, check->field());
+    for (TDBGrid* grid : form->findChildren<TDBGrid*>()) {
+        std::map<std::string, QString> hints;
+        TableModel* model = grid->tableModel();
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const ds::Field* field = model->fieldAt(column);
+            if (!field || field->name() == "index")
+                continue;
+            QString title = model->headerData(column, Qt::Horizontal).toString();
+            title.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            hints[model->columnFieldNames()[static_cast<std::size_t>(column)]] =
+                HintOf(subject, *field, true, title);
+        }
+        model->setColumnHints(std::move(hints));
+    }
 }
 
 void ModuleInputWindow::UpdateCaption() {
@@ -184,7 +304,20 @@ void ModuleInputWindow::UpdateCaption() {
         caption = TaalToQt(lang::TaalText(*service, setup_.captionKey));
     if (!projectFile_.isEmpty())
         caption += QStringLiteral(" - ") + QFileInfo(projectFile_).fileName();
+    // A changed project is marked as desktop programs do.
+    if (ProjectChanged())
+        caption += QLatin1Char('*');
     setWindowTitle(caption);
+}
+
+void ModuleInputWindow::ScheduleCaptionUpdate() {
+    if (captionPending_)
+        return;
+    captionPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        UpdateCaption();
+        captionPending_ = false;
+    });
 }
 
 // ---- placement ----
@@ -210,6 +343,8 @@ QString ModuleInputWindow::ProjectDialogDirectory() const {
 }
 
 void ModuleInputWindow::act_file_loadExecute() {
+    if (!MayDiscardProject())
+        return;
     TFileDialogRequest request;
     request.filter = setup_.projectFilter;
     request.defaultExtension = setup_.projectExtension;
@@ -275,8 +410,13 @@ bool ModuleInputWindow::SaveProjectFile(const QString& fileName) {
     if (!CommitFocusedControl())
         return false;
     const bool saved = guarded(this, [&] { module_->SaveProject(fileName.toStdString()); });
-    if (saved)
+    if (saved) {
         TakeFingerprint();
+        UpdateCaption();
+        ShowStatusMessage(this,
+                          MessageText("S_PROJECT_SAVED", QStringLiteral("Project saved as %s"))
+                              .replace(QStringLiteral("%s"), QDir::toNativeSeparators(fileName)));
+    }
     return saved;
 }
 
@@ -285,6 +425,8 @@ void ModuleInputWindow::act_clear_zonesExecute() {
 }
 
 void ModuleInputWindow::act_reset_allExecute() {
+    if (!MayDiscardProject())
+        return;
     module_->ResetAll();
     projectFile_.clear();
     UpdateCaption();
@@ -367,6 +509,8 @@ ModuleResultsWindow& ModuleInputWindow::ResultsWindow() {
 void ModuleInputWindow::WireResultsWindow(ModuleResultsWindow& results) {
     results.SetFieldCaptions([this](const ds::Field& field) { return FieldCaption(field); });
     results.SetDataModule(module_.get());
+    // The module's glyph, as on its input window.
+    results.setWindowIcon(windowIcon());
     InsertActionMenuItem(&results, 0, 0, act_file_load);
     InsertActionMenuItem(&results, 0, 1, act_file_save);
     InsertActionMenuItem(&results, 0, 2, act_file_save_as);
@@ -384,9 +528,14 @@ void ModuleInputWindow::PlaceResultsWindow() {
     QWidget* own = FrameOf(this);
     if (!frame || !own || frame == results_.data())
         return;
-    // Its right edge at this window's right edge, its top at the top of the frame.
+    // Beside this window where the area has room for both, so that the input stays in
+    // sight; else as far to the right as the area allows, at the top.
     frame->resize(frame->sizeHint().expandedTo(frame->size()));
-    const int x = std::max(0, own->geometry().right() - frame->width() + 1);
+    const QWidget* area = frame->parentWidget();
+    const int room = area ? area->width() : 0;
+    int x = own->geometry().right() + 1;
+    if (x + frame->width() > room)
+        x = std::max(0, room - frame->width());
     frame->move(x, 0);
 }
 
@@ -394,27 +543,20 @@ void ModuleInputWindow::PlaceResultsWindow() {
 
 void ModuleInputWindow::TakeFingerprint() {
     fingerprint_ = module_->ProjectFingerprint();
+    UpdateCaption();
 }
 
 bool ModuleInputWindow::ProjectChanged() const {
     return module_->ProjectFingerprint() != fingerprint_;
 }
 
-bool ModuleInputWindow::MaySaveBeforeClose() {
+bool ModuleInputWindow::MayDiscardProject() {
     if (!CommitFocusedControl())
         return false;
     if (!ProjectChanged())
         return true;
-    QString question = QStringLiteral("Save the changes to the project?");
-    QString saveText = QStringLiteral("&Save");
-    if (lang::TTaalComponent* service = TaalComponent()) {
-        const std::string text = lang::TaalText(*service, "S_SAVE_CHANGES");
-        if (!text.empty())
-            question = TaalToQt(text);
-        const std::string save = lang::TaalText(*service, "S_SAVE");
-        if (!save.empty())
-            saveText = TaalToQt(save);
-    }
+    const QString question =
+        MessageText("S_SAVE_CHANGES", QStringLiteral("Save the changes to the project?"));
     const QMessageBox::StandardButton answer =
         SaveQuestionHook() ? SaveQuestionHook()(*this, question) : [&] {
             QMessageBox box(this);
@@ -422,7 +564,8 @@ bool ModuleInputWindow::MaySaveBeforeClose() {
             box.setWindowTitle(windowTitle());
             box.setText(question);
             box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-            box.button(QMessageBox::Save)->setText(saveText);
+            box.setDefaultButton(QMessageBox::Save);
+            LabelSaveQuestion(box);
             return static_cast<QMessageBox::StandardButton>(box.exec());
         }();
     if (answer == QMessageBox::Discard)
@@ -433,13 +576,26 @@ bool ModuleInputWindow::MaySaveBeforeClose() {
     return !ProjectChanged();
 }
 
+void ModuleInputWindow::LabelSaveQuestion(QMessageBox& box) {
+    const struct {
+        QMessageBox::StandardButton button;
+        const char* key;
+        const char* english;
+    } buttons[] = {{QMessageBox::Save, "S_SAVE", "&Save"},
+                   {QMessageBox::Discard, "S_DISCARD", "&Discard"},
+                   {QMessageBox::Cancel, "S_CANCEL", "Cancel"}};
+    for (const auto& entry : buttons)
+        if (QAbstractButton* button = box.button(entry.button))
+            button->setText(MessageText(entry.key, QString::fromLatin1(entry.english)));
+}
+
 ModuleInputWindow::SaveQuestion& ModuleInputWindow::SaveQuestionHook() {
     static SaveQuestion hook;
     return hook;
 }
 
 void ModuleInputWindow::closeEvent(QCloseEvent* event) {
-    if (!MaySaveBeforeClose()) {
+    if (!MayDiscardProject()) {
         event->ignore();
         return;
     }

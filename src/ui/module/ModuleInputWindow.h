@@ -112,6 +112,11 @@ public:
 
     //! True when the project differs from the one last loaded, saved or reset.
     bool ProjectChanged() const;
+    //! Before a changed project is closed, replaced by Load or Reset All, or left by quitting
+    //! the program: asks whether to save it (Save, Discard, Cancel). True when the project may
+    //! go: it was not changed, the user discarded it or it was saved; false on Cancel or a
+    //! failed save.
+    bool MayDiscardProject();
 
     // ---- components ----
 
@@ -138,6 +143,15 @@ public:
     using SaveQuestion =
         std::function<QMessageBox::StandardButton(ModuleInputWindow&, const QString&)>;
     static SaveQuestion& SaveQuestionHook();
+    //! Gives the buttons of the save question their texts in the user's language.
+    static void LabelSaveQuestion(QMessageBox& box);
+
+    //! The one-line hint (tool tip and status tip) every input control and layout column
+    //! gets: what the value means, in the user's language, and its unit in the current unit
+    //! system. The text comes from "S_HINT_<module>_<FIELD>" (a layout column:
+    //! "S_HINT_<module>_ROW_<FIELD>"), else "S_HINT_<FIELD>", else the control's caption;
+    //! <module> is the project file extension ("MAT", "KET").
+    QString HintFor(const ds::Field& field, bool layoutRow) const;
 
     //! The language labels of the form, in creation order (captions and unit labels).
     const std::vector<TTaalLabel*>& Labels() const { return labels_; }
@@ -175,12 +189,15 @@ private:
     void BuildActions();
     void BuildMenus();
     void TaalObserverTaalChange(lang::ITaalSubject& subject);
+    void ApplyHints(lang::ITaalSubject& subject);
+    QString HintOf(lang::ITaalSubject& subject, const ds::Field& field, bool layoutRow,
+                   const QString& fallback) const;
     void UpdateCaption();
     void WireResultsWindow(ModuleResultsWindow& results);
     void PlaceResultsWindow();
     QString ProjectDialogDirectory() const;
     void TakeFingerprint();
-    bool MaySaveBeforeClose();
+    void ScheduleCaptionUpdate();
     void AfterProjectReplaced();
 
     ModuleInputSetup setup_;
@@ -195,6 +212,9 @@ private:
     bool placed_ = false;
     std::unique_ptr<LabelFollower> labelFollower_;
     const ds::Field* highlighted_ = nullptr;
+    bool captionPending_ = false;
+    class ProjectWatch;
+    std::unique_ptr<ProjectWatch> watch_;
 };
 
 } // namespace zrn::ui

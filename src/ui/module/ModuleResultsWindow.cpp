@@ -263,6 +263,8 @@ void ModuleResultsWindow::TaalObserverTaalChange(lang::ITaalSubject& subject) {
     setWindowTitle(TaalToQt(lang::TaalText(subject, setup_.captionKey)));
     Relabel(subject);
     UpdateNotCurrent();
+    // Longer texts of another language make the window grow.
+    GrowToContentLater(this);
 }
 
 // ---- the report host ----

@@ -2,9 +2,13 @@
 
 #include "module/CalcModule.h"
 #include "module/ReportFile.h"
+#include "rtl/Cp1252.h"
 #include "rtl/Error.h"
 #include "ui/common/Clipboard.h"
+#include "ui/common/ErrorDisplay.h"
 #include "ui/common/FileDialogs.h"
+#include "ui/common/MessageTexts.h"
+#include "ui/common/WindowHelpers.h"
 #include "ui/common/f_flex_report.h"
 
 #include <QDir>
@@ -17,6 +21,13 @@ namespace {
 const char* const kReportFilter = "RTF-files|*.RTF|All files|*.*";
 const char* const kReportExtension = "rtf";
 const char* const kPdfFilter = "PDF-files|*.PDF|All files|*.*";
+
+//! Says in the status bar what a command wrote where: the text of key with the file in it.
+void Tell(QWidget& window, const char* key, const char* english, const QString& file) {
+    QString text = MessageText(key, QString::fromLatin1(english));
+    text.replace(QStringLiteral("%s"), QDir::toNativeSeparators(file));
+    ShowStatusMessage(&window, text);
+}
 
 //! The report folder lies under the working directory, as the program always had it.
 QString ReportDirectory() {
@@ -53,8 +64,14 @@ bool ReportCommands::AskOnce(QString& file) {
 
 void ReportCommands::CopyTextReport() {
     Tfrm_flex_report& host = host_();
-    host.PutPlainText(Module().BuildTextReport());
-    CopyStreamToClipboard(RichTextFormat(), host.SaveToStream());
+    const std::string report = Module().BuildTextReport();
+    host.PutPlainText(report);
+    // Plain text beside the rich text, for editors and mail that take no other.
+    QString plain = QString::fromStdString(rtl::Cp1252ToUtf8(report));
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    CopyStreamToClipboard(RichTextFormat(), host.SaveToStream(), plain);
+    ShowStatusMessage(&window_, MessageText("S_REPORT_COPIED",
+                                            QStringLiteral("Text report copied to the clipboard")));
 }
 
 void ReportCommands::SaveTextReport() {
@@ -63,6 +80,7 @@ void ReportCommands::SaveTextReport() {
         return;
     textFile_ = chosen;
     module::SaveTextReport(Module(), chosen.toStdString());
+    Tell(window_, "S_REPORT_SAVED", "Text report saved as %s", chosen);
 }
 
 void ReportCommands::PrintTextReport(const QString& title) {
@@ -83,11 +101,14 @@ void ReportCommands::PrintTextReportToPdf(const QString& title) {
     Tfrm_flex_report& host = host_();
     host.PutPlainText(Module().BuildTextReport());
     host.PrintToPdfFile(chosen, title);
+    Tell(window_, "S_PDF_WRITTEN", "Text report printed to %s", chosen);
 }
 
 void ReportCommands::AddToTextReport() {
-    if (AskOnce(textFile_))
-        module::AppendTextReport(Module(), textFile_.toStdString());
+    if (!AskOnce(textFile_))
+        return;
+    module::AppendTextReport(Module(), textFile_.toStdString());
+    Tell(window_, "S_REPORT_ADDED", "Text report added to %s", textFile_);
 }
 
 void ReportCommands::MakeColumnarReport() {
@@ -96,11 +117,14 @@ void ReportCommands::MakeColumnarReport() {
         return;
     columnarFile_ = chosen;
     module::MakeColumnarReport(Module(), chosen.toStdString());
+    Tell(window_, "S_COLUMNAR_MADE", "Columnar report written to %s", chosen);
 }
 
 void ReportCommands::AddToColumnarReport() {
-    if (AskOnce(columnarFile_))
-        module::AppendColumnarReport(Module(), columnarFile_.toStdString());
+    if (!AskOnce(columnarFile_))
+        return;
+    module::AppendColumnarReport(Module(), columnarFile_.toStdString());
+    Tell(window_, "S_COLUMNAR_ADDED", "Line added to the columnar report %s", columnarFile_);
 }
 
 } // namespace zrn::ui
