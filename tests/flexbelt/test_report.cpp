@@ -4,6 +4,7 @@
 #include "rtl/Dates.h"
 #include "rtl/Format.h"
 
+#include <cctype>
 #include <sstream>
 #include <tuple>
 
@@ -25,6 +26,15 @@ std::string Rule(int n) {
     for (int i = 0; i < n; ++i)
         rule += "\xE2\x80\x94";
     return rule;
+}
+
+// A section heading as the report sets it: the language text in capitals between the spaces
+// that centre it. (English texts are plain ASCII.)
+std::string Heading(const Tdm_flexmat& dm, const char* key, int before, int after) {
+    std::string text = dm.Text(key);
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return std::string(before, ' ') + text + std::string(after, ' ');
 }
 
 class FlexReport : public FlexTest {
@@ -56,7 +66,7 @@ TEST_F(FlexReport, MetricTextReport) {
         "Date                        : " + rtl::DateToStr(rtl::Today()),
         Rule(28) + "       DATA INPUT       " + Rule(28),
         Rule(40),
-        "  FLEXBELT AND MATERIAL SPECIFICATION   ",
+        Heading(dm, "S_FLEX_BELT_AND_MATERIAL_SPEC", 2, 3),
         Rule(40),
         "Belttype                    : ZRN F250 FT",
         "Material                    : POM",
@@ -66,7 +76,7 @@ TEST_F(FlexReport, MetricTextReport) {
         "Straight return part        : UHMW-PE    ",
         "Material product            : PET    ",
         Rule(80),
-        "                   PRODUCT DETAILS AND CONVEYOR SPECIFICATION                   ",
+        Heading(dm, "S_PRODUCT_DETAILS_AND_CONVE", 19, 19),
         Rule(80),
         "Product weight    : 20    kg/m     Sprocket size     : 16 teeth - Dp 130.2",
         "Beltspeed         : 30    m/min    Temperature       : 35.5 \xC2\xB0"

@@ -395,11 +395,11 @@ TEST_F(FlexbeltInputWindow, ItsActionsHaveTheirKeysAndMenus) {
     EXPECT_EQ(W().act_file_save_as->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
     QMenuBar* bar = qobject_cast<QMenuBar*>(W().menuWidget());
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->actions(),
-              (QList<QAction*>{W().act_file, W().act_clear, W().act_results_no_image}));
+    EXPECT_EQ(bar->actions(), (QList<QAction*>{W().act_file, W().act_clear,
+                                               W().act_results_no_image, W().act_candidates}));
     EXPECT_EQ(W().ToolBar1->actions(),
               (QList<QAction*>{W().act_file_load, W().act_file_save, W().act_file_save_as,
-                               W().act_reset_all, W().act_results}));
+                               W().act_reset_all, W().act_results, W().act_candidates}));
     // Clear lay-out empties the layout and puts the cursor where a new one starts.
     TypeProject();
     Front();
