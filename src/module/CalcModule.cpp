@@ -548,7 +548,7 @@ void CalcModule::StoreWhole(std::string_view name, double value) {
     field.setAsInteger(static_cast<long long>(whole));
 }
 
-std::string CalcModule::RangeMessage(const ds::Field& field) const {
+std::string CalcModule::RangeMessage(const ds::Field& field, const std::string& typed) const {
     lang::TTaalComponent* service = TaalComponent();
     const auto* metric = dynamic_cast<const lang::TMetricField*>(&field);
     const bool imperial = metric && metric->ImperialMode() && service;
@@ -560,15 +560,35 @@ std::string CalcModule::RangeMessage(const ds::Field& field) const {
     };
     const std::optional<double> low = field.minValue();
     const std::optional<double> high = field.maxValue();
-    if (low && high)
-        return rtl::Format(
-            TextOr(*this, "S_VALUE_BETWEEN", "The value must lie between %s and %s."),
-            {shown(*low), shown(*high)});
+    // With the value as typed the message starts with it, so the user sees what was refused.
+    const bool named = !typed.empty();
+    std::vector<rtl::FormatArg> args;
+    if (named)
+        args.emplace_back(typed);
+    if (low && high) {
+        args.emplace_back(shown(*low));
+        args.emplace_back(shown(*high));
+        return named ? rtl::Format(TextOr(*this, "S_ERR_VALUE_RANGE",
+                                          "%s is not allowed here. The value must lie between "
+                                          "%s and %s."),
+                                   args)
+                     : rtl::Format(TextOr(*this, "S_VALUE_BETWEEN",
+                                          "The value must lie between %s and %s."),
+                                   args);
+    }
+    args.emplace_back(shown(low ? *low : high.value_or(0)));
     if (low)
-        return rtl::Format(TextOr(*this, "S_VALUE_AT_LEAST", "The value must be at least %s."),
-                           {shown(*low)});
-    return rtl::Format(TextOr(*this, "S_VALUE_AT_MOST", "The value must be at most %s."),
-                       {shown(high.value_or(0))});
+        return named
+                   ? rtl::Format(TextOr(*this, "S_ERR_VALUE_AT_LEAST",
+                                        "%s is not allowed here. The value must be at least %s."),
+                                 args)
+                   : rtl::Format(
+                         TextOr(*this, "S_VALUE_AT_LEAST", "The value must be at least %s."), args);
+    return named ? rtl::Format(TextOr(*this, "S_ERR_VALUE_AT_MOST",
+                                      "%s is not allowed here. The value must be at most %s."),
+                               args)
+                 : rtl::Format(TextOr(*this, "S_VALUE_AT_MOST", "The value must be at most %s."),
+                               args);
 }
 
 std::optional<double> CalcModule::FrictionCoefficient(ds::Table& table,
@@ -644,7 +664,7 @@ void CalcModule::WrapFieldRules(ds::Field& field) {
             // may correct a value, but not one that has no meaning).
             if (double typed = 0;
                 rtl::TryStrToFloat(text, typed) && OutOfRange(f, TaalComponent(), typed))
-                throw Error(RangeMessage(f));
+                throw Error(RangeMessage(f, std::string(ds::text::Trim(text))));
             try {
                 if (setText)
                     setText(f, text);

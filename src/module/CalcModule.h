@@ -332,8 +332,9 @@ protected:
     private:
         CalcModule& module_;
     };
-    //! The message of a value outside the range of field, in the user's language and units.
-    std::string RangeMessage(const ds::Field& field) const;
+    //! The message of a value outside the range of field, in the user's language and units,
+    //! naming the value as the user typed it when there is one.
+    std::string RangeMessage(const ds::Field& field, const std::string& typed = {}) const;
 
     //! Tells a stop remembered by a pass when no change is in progress any more.
     void FinishChange();

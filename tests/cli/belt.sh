@@ -66,13 +66,13 @@ belt --project "$work/packer.MAT" --set temp_zones=11 --json --save "$work/refus
 status=$?
 [ "$status" -eq 1 ] || fail "refused value: status $status, expected 1"
 [ -s "$work/e.out" ] && fail "refused value: printed on standard output"
-grep -q "^error: The value must lie between 1 and 10.$" "$work/e.err" || fail "refused value: message '$(cat "$work/e.err")'"
+grep -q "^error: 11 is not allowed here. The value must lie between 1 and 10.$" "$work/e.err" || fail "refused value: message '$(cat "$work/e.err")'"
 [ -e "$work/refused.MAT" ] && fail "refused value: the project was saved"
 
 # A negative length is refused in the user's words; a shaft of 1e30 mm stops the pass at once.
 belt --project "$work/packer.MAT" --set lengte=-10 --json > /dev/null 2> "$work/g.err" &&
     fail "a negative length was taken"
-grep -q "^error: The value must be at least 0 m.$" "$work/g.err" || fail "negative length: '$(cat "$work/g.err")'"
+grep -q "^error: -10 is not allowed here. The value must be at least 0 m.$" "$work/g.err" || fail "negative length: '$(cat "$work/g.err")'"
 start=$(date +%s%N)
 belt --project "$work/packer.MAT" --set aslengte=1e30 --json > "$work/h.json" 2> "$work/h.err" ||
     fail "huge shaft exited with $?"

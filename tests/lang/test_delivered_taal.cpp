@@ -30,9 +30,10 @@ const char* const kUnitCodes[] = {"MM",   "M",    "M/MIN", "N",  "N/M", "NM",
 
 //! The language keys a source text uses: every string literal that is a whole key, an
 //! "S_" followed by capitals, digits, "_" and "!" ("S_HIGH_CHAINSPEED!"). Keys built at
-//! run time ("S_" + code) are not seen; those come from the data files.
+//! run time ("S_" + code) are not seen; those come from the data files, and a literal
+//! ending in "_" is such a prefix, not a key.
 std::set<std::string> KeysIn(const std::string& source) {
-    static const std::regex literal("\"(S_[A-Z0-9_!]+)\"");
+    static const std::regex literal("\"(S_[A-Z0-9_!]*[A-Z0-9!])\"");
     std::set<std::string> keys;
     for (std::sregex_iterator it(source.begin(), source.end(), literal), end; it != end; ++it)
         keys.insert((*it)[1].str());
@@ -67,7 +68,7 @@ std::vector<std::string> Column(const std::string& path, const std::string& fiel
 
 TEST(DeliveredTaal, KeyPatternFindsWholeKeyLiteralsOnly) {
     const std::string sample = R"(GetText("S_FILE"); Text("S_HIGH_CHAINSPEED!"); "S_"; )"
-                               R"("S_lower"; "XS_NOT"; "S_A B"; "W_PET"; key == "S_2ND")";
+                               R"("S_lower"; "XS_NOT"; "S_A B"; "W_PET"; key == "S_2ND"; "S_HINT_" + name)";
     EXPECT_EQ(KeysIn(sample), (std::set<std::string>{"S_FILE", "S_HIGH_CHAINSPEED!", "S_2ND"}));
 }
 

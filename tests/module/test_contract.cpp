@@ -305,8 +305,10 @@ TYPED_TEST(ModuleContract, NegativeQuantitiesAreRefusedAndTheFieldKeepsItsValue)
         } catch (const CalculationStopped& e) {
             ADD_FAILURE() << step.where << " was taken and stopped the pass: " << e.what();
         } catch (const Error& e) {
-            // In the user's language, with the limit in the current unit.
-            EXPECT_EQ(std::string(e.what()).rfind("The value must be at least ", 0), 0)
+            // In the user's language: the value typed, then the limit in the current unit.
+            EXPECT_EQ(std::string(e.what()).rfind(
+                          step.text + " is not allowed here. The value must be at least ", 0),
+                      0)
                 << step.where << ": " << e.what();
         }
         EXPECT_EQ(fieldOf(step).asString(), before) << step.where;
@@ -321,7 +323,11 @@ TYPED_TEST(ModuleContract, NegativeQuantitiesAreRefusedAndTheFieldKeepsItsValue)
         this->Apply(m, first);
         ADD_FAILURE() << first.where << " took " << first.text;
     } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Der Wert muss mindestens 0", 0), 0) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind(first.text + " ist hier nicht zulässig. Der Wert "
+                                                           "muss mindestens 0",
+                                              0),
+                  0)
+            << e.what();
     }
 }
 

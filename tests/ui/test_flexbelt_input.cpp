@@ -315,8 +315,9 @@ TEST_F(FlexbeltInputWindow, SaveAsResetAllAndLoadGiveTheProjectBack) {
     Type(W().edt_frc_mat_code_curve, QStringLiteral("0.3"));
     TypeLayout();
     const auto before = StoredRecord(Dm());
-    const QString caption = W().windowTitle();
-    EXPECT_EQ(caption.toStdString(), lang::TaalText(taal_, "S_FLEXBELT_CALCULATION_PROGRAM"));
+    // A typed project is marked as changed until it is saved.
+    const QString caption = TaalToQt(lang::TaalText(taal_, "S_FLEXBELT_CALCULATION_PROGRAM"));
+    EXPECT_EQ(W().windowTitle(), caption + QLatin1Char('*'));
 
     answers.push_back(dir.filePath(QStringLiteral("line")));
     W().act_file_save_as->trigger();

@@ -68,7 +68,7 @@ protected:
             for (const auto& [name, text] : ShownValues(*window))
                 EXPECT_EQ(text, FieldText(Dm().Invoer(name), true)) << name;
         }
-        EXPECT_EQ(W().windowTitle().toStdString(), Text("S_FLEXBELT_CALCULATION_PROGRAM"));
+        EXPECT_EQ(W().windowTitle().toStdString(), Text("S_FLEXBELT_CALCULATION_PROGRAM") + "*");
         EXPECT_EQ(R().windowTitle().toStdString(), Text("S_FLEXBELT_CALCULATION_RESULTS"));
         const std::pair<QGroupBox*, std::string> headings[] = {
             {W().grp_belt, Cap("S_BELT_SPECIFICATION")},

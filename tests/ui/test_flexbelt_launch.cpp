@@ -48,11 +48,14 @@ TEST_F(FlexbeltLaunch, TheFlexbeltButtonOpensTheInputWindowAndItsResultsInTheFra
     EXPECT_EQ(input->windowTitle().toStdString(),
               lang::TaalText(main_->TaalComponent(), "S_FLEXBELT_CALCULATION_PROGRAM"));
     const QList<QAction*> menus = main_->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 6);
+    ASSERT_EQ(menus.size(), 7);
     EXPECT_EQ(menus[0], input->act_file);
     EXPECT_EQ(menus[1], input->act_clear);
     EXPECT_EQ(menus[2], input->act_results_no_image);
     EXPECT_EQ(menus[3], input->act_candidates);
+    EXPECT_EQ(menus[4], main_->act_mnu_taal());
+    EXPECT_EQ(menus[5], main_->act_mnu_eenheid());
+    EXPECT_EQ(menus[6], main_->act_mnu_window());
     EXPECT_EQ(Launch(), input) << "launching again brings the same window to the front";
 
     // A complete project, entered through the data module as the controls would.

@@ -152,7 +152,7 @@ TEST_F(BeltMessages, ARefusedNumberIsExplainedInTheUsersLanguage) {
         ASSERT_TRUE(zones.maxValue().has_value());
         const QStringList range = Refused(W().Edit11, QStringLiteral("11"), QStringLiteral("2"));
         ASSERT_EQ(range.size(), 1);
-        EXPECT_TRUE(range[0].startsWith(QStringLiteral("11 ")));
+        EXPECT_TRUE(range[0].startsWith(QStringLiteral("11 "))) << range[0].toStdString();
         EXPECT_FALSE(range[0].contains(QStringLiteral("temp_zones"))) << range[0].toStdString();
     }
 }
@@ -171,9 +171,11 @@ class BeltZoneKeys : public BeltWindowTest {};
 TEST_F(BeltZoneKeys, TheKeyboardLeavesTheZoneGridAtBothEnds) {
     TypeProject();
     TMatZoneGrid* grid = W().grd_zones;
-    // Shift+Tab in zone 1 goes back to the form.
+    // Shift+Tab in zone 1 goes back to the form (typing the zones left the focus in the
+    // grid: the user comes to it from the form).
+    W().Edit11->setFocus(Qt::OtherFocusReason);
     TabInto(*grid);
-    ASSERT_TRUE(grid->hasFocus());
+    ASSERT_EQ(grid->currentIndex().row(), grid->RowOfZone(1));
     QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
     QWidget* back = QApplication::focusWidget();
     EXPECT_FALSE(grid->isAncestorOf(back) || back == grid)

@@ -1,5 +1,7 @@
 #include "ui/common/MdiChild.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -73,6 +75,10 @@ void GrowToContentLater(QWidget* window) {
         QWidget* frame = FrameOf(watched);
         if (frame->isMaximized() || frame->isMinimized() || frame->isFullScreen())
             return;
+        // A longer label reaches the window's size hint one nesting level per layout
+        // request; deliver them all first, else the window grows by the old texts.
+        for (int level = 0; level < 32; ++level)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         if (QLayout* layout = watched->layout())
             layout->activate();
         const QSize wanted = frame->size().expandedTo(frame->sizeHint());

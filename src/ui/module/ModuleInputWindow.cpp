@@ -3,7 +3,6 @@
 #include "dataset/Table.h"
 #include "dataset/TableObserver.h"
 #include "lang/MetricField.h"
-#include "module/CalcModule.h"
 #include "lang/TaalComponent.h"
 #include "module/CalcModule.h"
 #include "rtl/Paths.h"
@@ -33,11 +32,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
 
@@ -470,13 +471,14 @@ void ModuleInputWindow::act_resultsExecute() {
         return;
     ModuleResultsWindow& results = ResultsWindow();
     ShowBeside(&results, this);
-    PlaceResultsWindow();
+    // Restored first: a minimised window's frame has the size of its title bar.
     if (QMdiSubWindow* sub = SubWindowOf(&results)) {
         if (sub->isMinimized())
             sub->showNormal();
     } else if (results.isMinimized()) {
         results.showNormal();
     }
+    PlaceResultsWindow();
 }
 
 void ModuleInputWindow::act_candidatesExecute() {
@@ -532,7 +534,14 @@ void ModuleInputWindow::PlaceResultsWindow() {
     // sight; else as far to the right as the area allows, at the top.
     frame->resize(frame->sizeHint().expandedTo(frame->size()));
     const QWidget* area = frame->parentWidget();
-    const int room = area ? area->width() : 0;
+    int room = area ? area->width() : 0;
+    // A window taller than the area brings in the area's vertical scroll bar, which then
+    // covers the window's right edge.
+    const auto* mdi = area ? qobject_cast<const QMdiArea*>(area->parentWidget()) : nullptr;
+    if (mdi && !mdi->verticalScrollBar()->isVisible() &&
+        mdi->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+        frame->height() > area->height())
+        room -= mdi->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, mdi);
     int x = own->geometry().right() + 1;
     if (x + frame->width() > room)
         x = std::max(0, room - frame->width());
