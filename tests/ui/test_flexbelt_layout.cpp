@@ -22,12 +22,16 @@ TEST_P(FlexbeltLayout, EveryLabelValueAndUnitFitsAtTheDefaultSize) {
     Tfrm_flex_mat_uitv* results = W().ExistingResultsWindow();
     ASSERT_NE(results, nullptr);
 
+    // The windows keep the size they opened with; the switch alone makes them fit. English
+    // is reached from German, the others from English.
+    if (std::string(language) == "engels") {
+        taal_.SetTaal("duits");
+        Settle();
+    }
     taal_.SetTaal(language);
     taal_.SetEenheid(imperial ? lang::ehImperial : lang::ehMetrisch);
     Settle();
     for (QWidget* window : {static_cast<QWidget*>(&W()), static_cast<QWidget*>(results)}) {
-        window->resize(window->sizeHint());
-        Settle();
         EXPECT_GE(window->width(), window->minimumSizeHint().width());
         const QStringList clipped = Clipped(*window);
         EXPECT_TRUE(clipped.isEmpty()) << window->objectName().toStdString() << ": "

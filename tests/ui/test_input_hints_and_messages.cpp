@@ -1,4 +1,5 @@
 #include "test_chain_support.h"
+#include "test_flexbelt_support.h"
 
 #include "lang/MetricField.h"
 #include "rtl/NumberFormat.h"
@@ -66,6 +67,7 @@ void ExpectHints(ModuleInputWindow& window, lang::TTaalComponent& taal) {
 
 class BeltHints : public BeltWindowTest {};
 class ChainHints : public ChainWindowTest {};
+class FlexbeltHints : public FlexbeltWindowTest {};
 
 TEST_F(BeltHints, EveryInputHasAHintWithItsUnitInEveryLanguage) {
     for (const char* language : kLanguages) {
@@ -79,6 +81,17 @@ TEST_F(BeltHints, EveryInputHasAHintWithItsUnitInEveryLanguage) {
 }
 
 TEST_F(ChainHints, EveryInputHasAHintWithItsUnitInEveryLanguage) {
+    for (const char* language : kLanguages) {
+        for (const lang::TEenheid unit : {lang::ehMetrisch, lang::ehImperial}) {
+            SCOPED_TRACE(std::string(language) + (unit == lang::ehImperial ? " imperial" : ""));
+            taal_.SetTaal(language);
+            taal_.SetEenheid(unit);
+            ExpectHints(W(), taal_);
+        }
+    }
+}
+
+TEST_F(FlexbeltHints, EveryInputHasAHintWithItsUnitInEveryLanguage) {
     for (const char* language : kLanguages) {
         for (const lang::TEenheid unit : {lang::ehMetrisch, lang::ehImperial}) {
             SCOPED_TRACE(std::string(language) + (unit == lang::ehImperial ? " imperial" : ""));
@@ -129,6 +142,7 @@ QStringList Refused(TDBEdit* edit, const QString& wrong, const QString& good) {
 
 class BeltMessages : public BeltWindowTest {};
 class ChainMessages : public ChainWindowTest {};
+class FlexbeltMessages : public FlexbeltWindowTest {};
 
 TEST_F(BeltMessages, ARefusedNumberIsExplainedInTheUsersLanguage) {
     for (const char* language : {"duits", "frans", "engels"}) {
@@ -164,6 +178,15 @@ TEST_F(ChainMessages, ARefusedNumberIsExplainedInTheUsersLanguage) {
               QStringList{Filled(taal_, "S_ERR_DECIMAL_SEPARATOR", {"66,5", "."})});
     EXPECT_EQ(Refused(W().ebSpeed, QStringLiteral("dertig"), QStringLiteral("30")),
               QStringList{Filled(taal_, "S_ERR_NOT_A_NUMBER", {"dertig"})});
+}
+
+TEST_F(FlexbeltMessages, ARefusedNumberIsExplainedInTheUsersLanguage) {
+    taal_.SetTaal("italiaans");
+    SeparatorGuard separator(',');
+    EXPECT_EQ(Refused(W().ebSpeed, QStringLiteral("12.5"), QStringLiteral("12")),
+              QStringList{Filled(taal_, "S_ERR_DECIMAL_SEPARATOR", {"12.5", ","})});
+    EXPECT_EQ(Refused(W().ebProductWeight, QStringLiteral("-3"), QStringLiteral("3")).size(), 1);
+    EXPECT_EQ(Dm().Invoer("product_gewicht").asFloat(), 3.0);
 }
 
 class BeltZoneKeys : public BeltWindowTest {};
