@@ -5,6 +5,7 @@
 #include "ui/belt/f_graf_mat.h"
 #include "ui/chain/f_KET_INV.h"
 #include "ui/common/MdiChild.h"
+#include "ui/flexbelt/f_flex_mat_inv.h"
 #include "ui/common/MessageTexts.h"
 
 #include <QClipboard>
@@ -19,6 +20,7 @@
 #include <QtCharts/QValueAxis>
 
 #include <deque>
+#include <set>
 
 namespace zrn::ui::test {
 
@@ -159,10 +161,13 @@ TEST_F(BeltLaunch, ResultsOpenBesideTheInputWhereThereIsRoomAndComeBackAfterClos
 TEST_F(BeltLaunch, QuittingAsksForEveryChangedModuleAndCancelKeepsTheProgramOpen) {
     TMat_Invoer* belt = Launch();
     auto* chain = qobject_cast<TFrm_Ket_Invoer*>(Launch(TModule::Chain));
+    auto* flexbelt = qobject_cast<Tfrm_flex_mat_inv*>(Launch(TModule::Flexbelt));
     ASSERT_NE(belt, nullptr);
     ASSERT_NE(chain, nullptr);
+    ASSERT_NE(flexbelt, nullptr);
     // A name typed into each project, as a user does.
-    const std::pair<QWidget*, TDBEdit*> typed[] = {{belt, belt->Edit1}, {chain, chain->ebProject}};
+    const std::pair<QWidget*, TDBEdit*> typed[] = {
+        {belt, belt->Edit1}, {chain, chain->ebProject}, {flexbelt, flexbelt->edt_project}};
     for (const auto& [window, edit] : typed) {
         main_->mdiArea()->setActiveSubWindow(SubWindowOf(window));
         Settle();
@@ -170,27 +175,34 @@ TEST_F(BeltLaunch, QuittingAsksForEveryChangedModuleAndCancelKeepsTheProgramOpen
         QTest::keyClicks(edit, QStringLiteral("Line 9"));
         QTest::keyClick(edit, Qt::Key_Return);
         Settle();
+        EXPECT_TRUE(window->windowTitle().endsWith(QLatin1Char('*')))
+            << window->objectName().toStdString();
     }
-    EXPECT_TRUE(belt->windowTitle().endsWith(QLatin1Char('*')));
-    EXPECT_TRUE(chain->windowTitle().endsWith(QLatin1Char('*')));
 
     QStringList asked;
-    std::deque<QMessageBox::StandardButton> answers = {QMessageBox::Discard, QMessageBox::Cancel};
+    std::deque<QMessageBox::StandardButton> answers = {QMessageBox::Discard, QMessageBox::Discard,
+                                                       QMessageBox::Cancel};
     ModuleInputWindow::SaveQuestionHook() = [&](ModuleInputWindow& window, const QString&) {
         asked << window.objectName();
         const QMessageBox::StandardButton answer = answers.front();
         answers.pop_front();
         return answer;
     };
+    // Cancel for the third keeps the program and that module's project.
     EXPECT_FALSE(main_->close());
-    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked.size(), 3);
     EXPECT_TRUE(main_->isVisible());
-    EXPECT_EQ(main_->ExistingWindow(TModule::Chain), chain);
+    const std::set<QString> modules(asked.begin(), asked.end());
+    EXPECT_EQ(modules.size(), 3u) << asked.join(QLatin1Char(' ')).toStdString();
+    for (const auto& [window, edit] : typed) {
+        EXPECT_EQ(edit->text(), QStringLiteral("Line 9"));
+        EXPECT_TRUE(window->windowTitle().endsWith(QLatin1Char('*')));
+    }
 
     asked.clear();
-    answers = {QMessageBox::Discard, QMessageBox::Discard};
+    answers = {QMessageBox::Discard, QMessageBox::Discard, QMessageBox::Discard};
     EXPECT_TRUE(main_->close());
-    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked.size(), 3);
     ModuleInputWindow::SaveQuestionHook() = nullptr;
 }
 
