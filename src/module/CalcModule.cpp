@@ -459,7 +459,7 @@ std::string CalcModule::InputFingerprint(const std::vector<std::string>& except)
 // ---- calculation ----
 
 void CalcModule::cds_invoerCalcFields() {
-    if (calculating_)
+    if (calculating_ || validating_)
         return;
     rtl::ScopedFlag calculating(calculating_);
     // Bound views hear of the pass once, when it is over, not of every value it writes: the
@@ -678,6 +678,13 @@ void CalcModule::WrapFieldRules(ds::Field& field) {
     if (auto validate = std::move(field.onValidate)) {
         field.onValidate = [this, validate](ds::Field& f) {
             ChangeDepth depth(*this);
+            // Restored, not cleared: a rule may validate another field inside this one.
+            struct Validating {
+                bool& flag;
+                const bool was;
+                ~Validating() { flag = was; }
+            } validating{validating_, validating_};
+            validating_ = true;
             validate(f);
         };
     }

@@ -109,5 +109,43 @@ TEST(HeldNotifications, APassTellsEveryResultAtMostOnce) {
     EXPECT_LE(loadRows.Total(), ran);
 }
 
+TEST(HeldNotifications, AValueWhoseRuleWritesAnotherFieldRunsOnePass) {
+    // Typing the products per hour makes them lead over the speed: the rule writes that
+    // flag while the typed value is checked, and only the typed value starts the pass.
+    zrn::test::NumberFormatGuard format('.');
+    lang::TTaalComponent taal;
+    zrn::test::StartProgramLanguage(taal);
+    belt::Tdm_mat dm;
+    dm.SetDataDirectory(zrn::test::DeliveredDataDir());
+    dm.SetTaalComponent(&taal);
+    dm.ResetAll();
+    for (const auto& [field, key] : {std::pair{"mattype", "ZRN 250 FT PP"},
+                                     {"p_mat_code", "S_PET"},
+                                     {"geleidingsmateriaal", "S_SUPPORT_WEARSTRIPS"},
+                                     {"g_mat_code", "S_UHMWPE"},
+                                     {"smering", "W"},
+                                     {"tandwiel_grootte", "12"},
+                                     {"asdiameter", "40 sq"}})
+        dm.PickLookup(field, key);
+    for (const auto& [field, text] : {std::pair{"lengte", "12"},
+                                      {"breedte", "600"},
+                                      {"gewicht", "500"},
+                                      {"diameter", "65"},
+                                      {"matsnelheid", "30"}})
+        dm.EnterText(field, text);
+    ASSERT_EQ(dm.CheckInput(), nullptr);
+    ASSERT_FALSE(dm.Invoer("product_leading").asBoolean());
+
+    const int passes = dm.PassCount();
+    dm.EnterText("product_per_uur", "3000");
+    EXPECT_EQ(dm.PassCount() - passes, 1);
+    EXPECT_TRUE(dm.Invoer("product_leading").asBoolean());
+    // The pass saw both: the speed follows the products per hour.
+    const double speed = dm.Invoer("matsnelheid").asFloat();
+    EXPECT_NE(speed, 30.0);
+    dm.EnterText("product_per_uur", "3000");
+    EXPECT_DOUBLE_EQ(dm.Invoer("matsnelheid").asFloat(), speed);
+}
+
 } // namespace
 } // namespace zrn::module::test
