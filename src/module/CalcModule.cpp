@@ -154,6 +154,18 @@ void CalcModule::SetTaalComponent(lang::TTaalComponent* service) {
 void CalcModule::TaalObserverTaalChange(lang::TTaalObserver&, lang::ITaalSubject&) {
     RefreshLookupTables();
     UpdateDisplayLabels();
+    // The remarks and advice of the last pass are stored texts: a pass writes them again in
+    // the new language and units. A stop it meets was already told, or is told by the change
+    // that comes next, as before the switch.
+    if (!cds_invoer.isActive() || !cds_invoer.isEditing() || changeDepth_ > 0 || calculating_)
+        return;
+    const std::string pending = pendingStop_;
+    try {
+        cds_invoerCalcFields();
+    } catch (const Error&) {
+        // Said in the warning field; a language switch is no reason for a message box.
+    }
+    pendingStop_ = pending;
 }
 
 // ---- tables and lookups ----
