@@ -165,10 +165,8 @@ int main(int argc, char** argv) {
         app.installEventFilter(&counter);
         const long long before = ui::FieldLink::NotificationCount();
         const double start = ThreadCpuMs();
-            fprintf(stderr, "MARK start\n");
         QTest::keyClick(edit, Qt::Key_Tab);
         Drain();
-            fprintf(stderr, "MARK end\n");
         const double end = ThreadCpuMs();
         app.removeEventFilter(&counter);
         if (i < 5)

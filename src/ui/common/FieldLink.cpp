@@ -96,7 +96,6 @@ void FieldLink::bind(ds::Table* table) {
 
 void FieldLink::changed() {
     ++notifications_;
-        fprintf(stderr, "LINK %p %s\n", (void*)this, fieldName_.c_str());
     if (changed_)
         changed_();
 }

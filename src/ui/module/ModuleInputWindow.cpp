@@ -465,6 +465,12 @@ void ModuleInputWindow::act_resultsExecute() {
         return;
     if (focused)
         focused->setFocus(Qt::OtherFocusReason);
+    // A new layout row nothing was typed into is no row yet: the input check would count it
+    // (a curve without an angle) and open nothing.
+    ds::Table& rows = module_->LayoutRows();
+    if (rows.isActive() && rows.state() == ds::TableState::Insert && !rows.modified() &&
+        !guarded(this, [&rows] { rows.cancel(); }))
+        return;
     ds::Field* blocking = module_->CheckInput();
     MarkMissing(blocking);
     if (blocking)
