@@ -230,9 +230,10 @@ bool Table::viewByKey(const detail::Rows& rows, std::vector<int>& view) {
         if (it != index->numbers.end())
             found = &it->second;
     }
+    // Nothing but the expression decides (see above): it reads the stored cells.
     if (found)
         for (int i : *found)
-            if (rowAccepted(rows[i]))
+            if (filterExpr_->holdsRow(rows[i].values.data(), filterSlots_.data(), filterValues_))
                 view.push_back(i);
     return true;
 }
@@ -249,9 +250,15 @@ void Table::rebuildView() {
         if (filtered_ && filterExpr_)
             resolveFilterSlots();
         bool filtering = filtered_ && (filterExpr_ || filterHandler_);
+        // An expression over stored cells alone is asked directly, row by row.
+        const bool cellsOnly =
+            filtering && filterExpr_ && !filterHandler_ && !filterReadsCalculated();
         if (!filtering || !viewByKey(*rows, view))
             for (int i = 0; i < static_cast<int>(rows->size()); ++i)
-                if (!filtering || rowAccepted((*rows)[i]))
+                if (!filtering ||
+                    (cellsOnly ? filterExpr_->holdsRow((*rows)[i].values.data(),
+                                                       filterSlots_.data(), filterValues_)
+                               : rowAccepted((*rows)[i])))
                     view.push_back(i);
         if (!index.empty())
             std::stable_sort(view.begin(), view.end(), [&](int a, int b) {
@@ -408,6 +415,13 @@ struct FieldList {
     std::span<Field* const> fields;
 
     FieldList(const Table& table, std::string_view names) {
+        // One name as it is declared, the usual case: nothing to split or trim.
+        if (!names.empty() && names.find(';') == std::string_view::npos && names.front() != ' ' &&
+            names.front() != '\t' && names.back() != ' ' && names.back() != '\t') {
+            few[0] = &table.fieldByName(names);
+            fields = std::span<Field* const>(few, 1);
+            return;
+        }
         // As text::SplitNames splits them: blanks around a name and empty names do not count.
         size_t count = 0;
         size_t start = 0;
