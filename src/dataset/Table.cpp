@@ -151,16 +151,28 @@ void Table::fieldsChanged() {
 namespace {
 
 // Equal bytes, compared in place: field names are short, shorter than a call to memcmp costs.
+// Words are compared whole; the last word may overlap the one before.
 bool SameBytes(const char* a, const char* b, size_t n) {
-    for (; n >= 8; n -= 8, a += 8, b += 8) {
-        std::uint64_t x, y;
-        std::memcpy(&x, a, 8);
-        std::memcpy(&y, b, 8);
-        if (x != y)
-            return false;
+    auto word = [](const char* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
+    };
+    auto half = [](const char* p) {
+        std::uint32_t w;
+        std::memcpy(&w, p, 4);
+        return w;
+    };
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8)
+            if (word(a + i) != word(b + i))
+                return false;
+        return word(a + n - 8) == word(b + n - 8);
     }
-    for (; n > 0; --n)
-        if (*a++ != *b++)
+    if (n >= 4)
+        return half(a) == half(b) && half(a + n - 4) == half(b + n - 4);
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
             return false;
     return true;
 }
@@ -539,7 +551,7 @@ const detail::Row* Table::activeRow() const {
         return peeks_.back().row;
     if (!isActive() || cursor_ < 0)
         return nullptr;
-    if (isEditing())
+    if (state_ == TableState::Edit || state_ == TableState::Insert) // editing: active already
         return &buffer_;
     return &(*storage())[view_[cursor_]];
 }
