@@ -238,14 +238,6 @@ Aggregate& Table::aggregateByName(std::string_view name) const {
 
 // ---- open and close ----
 
-bool Table::isActive() const {
-    return active_ && (!master_ || master_->isActive());
-}
-
-bool Table::isEditing() const {
-    return isActive() && (state_ == TableState::Edit || state_ == TableState::Insert);
-}
-
 void Table::ensureActive() const {
     if (!isActive())
         throw Error(messagePrefix() + "Cannot perform this operation on a closed dataset");

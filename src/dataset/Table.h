@@ -130,11 +130,13 @@ public:
     //! The rows stay in memory: open() shows them again.
     void close();
     //! True when open.
-    bool isActive() const;
+    bool isActive() const { return active_ && (!master_ || master_->isActive()); }
     //! The current state.
     TableState state() const { return isActive() ? state_ : TableState::Inactive; }
     //! True in Edit or Insert state.
-    bool isEditing() const;
+    bool isEditing() const {
+        return isActive() && (state_ == TableState::Edit || state_ == TableState::Insert);
+    }
     //! True when a field was written since edit()/insert() began.
     bool modified() const { return modified_; }
 

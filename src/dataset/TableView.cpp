@@ -469,7 +469,10 @@ int Table::matchPosition(std::span<Field* const> fields, const std::vector<Value
     // come from the key index of its field (the one with the fewest such rows), in that order.
     bool inStoredOrder = !master_ && !needCalc && !options.caseInsensitive && !options.partialKey &&
                          state_ == TableState::Browse && view_.size() == rows->size();
-    for (size_t i = 0; inStoredOrder && i < view_.size(); ++i)
+    // Neither filtered nor ordered, every stored row is visible in its stored order; else look.
+    const bool allRowsAsStored =
+        !(filtered_ && (filterExpr_ || filterHandler_)) && indexFieldNames_.empty();
+    for (size_t i = 0; inStoredOrder && !allRowsAsStored && i < view_.size(); ++i)
         inStoredOrder = view_[i] == static_cast<int>(i);
     if (inStoredOrder) {
         const std::vector<int>* fewest = nullptr;
