@@ -611,18 +611,15 @@ std::optional<double> CalcModule::FrictionCoefficient(ds::Table& table,
     const ds::Field* coefficient = table.findField(column);
     if (!coefficient)
         StopPass(rtl::Format(Text(missingColumnKey), {column}));
-    const ds::Field& code = table.fieldByName("mat_wrijvings_code");
-    const ds::Field& lube = table.fieldByName("smering");
     // Read in place: the friction table's cursor is nobody's selection.
-    for (int pos = 0; pos < table.recordCount(); ++pos) {
-        ds::RowPeek peek = table.peekRow(pos);
-        if (lube.asString() != lubrication || code.asString() != frictionCode)
-            continue;
-        if (coefficient->isNull())
-            return std::nullopt;
-        return coefficient->asFloat();
-    }
-    return std::nullopt;
+    const int pos =
+        table.find("smering;mat_wrijvings_code", {ds::Value(lubrication), ds::Value(frictionCode)});
+    if (pos < 0)
+        return std::nullopt;
+    ds::RowPeek peek = table.peekRow(pos);
+    if (coefficient->isNull())
+        return std::nullopt;
+    return coefficient->asFloat();
 }
 
 void CalcModule::PostLayoutRowAndCalculate() {
