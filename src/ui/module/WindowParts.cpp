@@ -3,6 +3,7 @@
 #include "ui/app/ImageList.h"
 #include "ui/common/TDBEdit.h"
 #include "ui/common/TDBLookupComboBox.h"
+#include "ui/common/TDBMemo.h"
 #include "ui/lang/TaalAction.h"
 
 #include <QAction>
@@ -83,6 +84,22 @@ TDBLookupComboBox* NewCombo(const char* name, QWidget* parent) {
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     combo->setMinimumContentsLength(kComboChars);
     return combo;
+}
+
+QGridLayout* NewValueGrid(QWidget* body) {
+    auto* grid = new QGridLayout(body);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(3);
+    return grid;
+}
+
+TDBMemo* NewReadOnlyMemo(const char* name, QWidget* parent, int lines) {
+    auto* memo = new TDBMemo(parent);
+    memo->setObjectName(QString::fromLatin1(name));
+    memo->setMemoReadOnly(true);
+    memo->setMinimumHeight(lines * memo->fontMetrics().lineSpacing() + 12);
+    return memo;
 }
 
 } // namespace zrn::ui

@@ -15,6 +15,7 @@ namespace zrn::ui {
 class ImageList;
 class TDBEdit;
 class TDBLookupComboBox;
+class TDBMemo;
 class TTaalAction;
 
 //! The property of an action that names its image in the shared image list; SetImages of
@@ -34,8 +35,6 @@ QGroupBox* NewGroup(const char* name, QWidget* parent);
 //! The body of a group in the regular font (the heading alone is bold), filling the group.
 QWidget* NewGroupBody(QGroupBox* group);
 
-//! Gives the window's own actions (those naming an image, kImageIndex) their glyphs, and
-//! sizes the toolbar for them.
 //! The form grid of a group's body (the body's font is the regular one, the heading alone is
 //! bold); the column stretchColumn takes the spare width.
 QGridLayout* NewFormGrid(QGroupBox* group, int stretchColumn);
@@ -43,6 +42,13 @@ QGridLayout* NewFormGrid(QGroupBox* group, int stretchColumn);
 TDBEdit* NewEdit(const char* name, QWidget* parent, int width);
 //! A lookup box as wide as the longest entry of its list, in whatever language the list is.
 TDBLookupComboBox* NewCombo(const char* name, QWidget* parent);
+//! The grid of the values of a results window on body (captions, values, units).
+QGridLayout* NewValueGrid(QWidget* body);
+//! A read-only memo at least `lines` lines high.
+TDBMemo* NewReadOnlyMemo(const char* name, QWidget* parent, int lines);
+
+//! Gives the window's own actions (those naming an image, kImageIndex) their glyphs, and
+//! sizes the toolbar for them.
 void ApplyImages(QWidget& window, QToolBar& toolbar, const ImageList& images);
 
 } // namespace zrn::ui
