@@ -5,13 +5,17 @@
 #include "ui/common/TDBLookupComboBox.h"
 #include "ui/common/TDBMemo.h"
 #include "ui/lang/TaalAction.h"
+#include "ui/module/CurveLayoutGrid.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace zrn::ui {
 
@@ -100,6 +104,26 @@ TDBMemo* NewReadOnlyMemo(const char* name, QWidget* parent, int lines) {
     memo->setMemoReadOnly(true);
     memo->setMinimumHeight(lines * memo->fontMetrics().lineSpacing() + 12);
     return memo;
+}
+
+CurveLayoutGrid* NewCurveLayoutGrid(QGroupBox* group) {
+    QWidget* body = NewGroupBody(group);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new CurveLayoutGrid(body);
+    grid->setObjectName(QStringLiteral("grd_layout"));
+    grid->setFrameShape(QFrame::NoFrame);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    column->addWidget(grid, 1);
+    return grid;
+}
+
+void SetTabChain(std::initializer_list<QWidget*> order) {
+    const std::vector<QWidget*> chain(order);
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i], chain[i + 1]);
 }
 
 } // namespace zrn::ui

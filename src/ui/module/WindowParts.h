@@ -2,6 +2,7 @@
 
 #include <QKeySequence>
 
+#include <initializer_list>
 #include <string>
 
 class QGridLayout;
@@ -12,6 +13,7 @@ class QWidget;
 
 namespace zrn::ui {
 
+class CurveLayoutGrid;
 class ImageList;
 class TDBEdit;
 class TDBLookupComboBox;
@@ -46,6 +48,12 @@ TDBLookupComboBox* NewCombo(const char* name, QWidget* parent);
 QGridLayout* NewValueGrid(QWidget* body);
 //! A read-only memo at least `lines` lines high.
 TDBMemo* NewReadOnlyMemo(const char* name, QWidget* parent, int lines);
+
+//! The layout grid of straights and curves filling the body of group, its rows as high as
+//! its editors need.
+CurveLayoutGrid* NewCurveLayoutGrid(QGroupBox* group);
+//! Tab moves through the controls in the order given.
+void SetTabChain(std::initializer_list<QWidget*> order);
 
 //! Gives the window's own actions (those naming an image, kImageIndex) their glyphs, and
 //! sizes the toolbar for them.
