@@ -85,12 +85,7 @@ ModuleResultsWindow* TMat_Invoer::CreateResultsWindow() {
 }
 
 QWidget* TMat_Invoer::BuildForm() {
-    auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("pnl_client"));
-    auto* columns = new QHBoxLayout(client);
-    columns->setContentsMargins(6, 6, 6, 6);
-    columns->setSpacing(6);
-
+    QHBoxLayout* columns = NewFormColumns(this);
     auto* left = new QVBoxLayout;
     left->addWidget(BuildBeltGroup());
     left->addWidget(BuildProductGroup());
@@ -104,7 +99,7 @@ QWidget* TMat_Invoer::BuildForm() {
     columns->addLayout(left);
     columns->addLayout(middle);
     columns->addLayout(right);
-    return client;
+    return columns->parentWidget();
 }
 
 QWidget* TMat_Invoer::BuildBeltGroup() {

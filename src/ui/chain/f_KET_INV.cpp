@@ -94,18 +94,14 @@ ModuleResultsWindow* TFrm_Ket_Invoer::CreateResultsWindow() {
 }
 
 QWidget* TFrm_Ket_Invoer::BuildForm() {
-    auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("pnl_client"));
-    auto* columns = new QHBoxLayout(client);
-    columns->setContentsMargins(6, 6, 6, 6);
-    columns->setSpacing(6);
+    QHBoxLayout* columns = NewFormColumns(this);
     auto* left = new QVBoxLayout;
     left->addWidget(BuildChainGroup());
     left->addWidget(BuildProductGroup());
     left->addStretch(1);
     columns->addLayout(left);
     columns->addWidget(BuildLayoutGroup(), 1);
-    return client;
+    return columns->parentWidget();
 }
 
 QWidget* TFrm_Ket_Invoer::BuildChainGroup() {

@@ -27,11 +27,7 @@ chain::Tdm_ketting* Tfrm_ket_uitv::DataModule() const {
 }
 
 void Tfrm_ket_uitv::BuildForm() {
-    auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("pnl_client"));
-    auto* columns = new QHBoxLayout(client);
-    columns->setContentsMargins(6, 6, 6, 6);
-    columns->setSpacing(6);
+    QHBoxLayout* columns = NewFormColumns(this);
     auto* left = new QVBoxLayout;
     left->addWidget(BuildFrictionGroup());
     left->addWidget(BuildResultsGroup());
@@ -41,7 +37,7 @@ void Tfrm_ket_uitv::BuildForm() {
     right->addWidget(BuildRecommendationsGroup(5, 3), 1);
     columns->addLayout(left);
     columns->addLayout(right, 1);
-    FinishForm(client);
+    FinishForm(columns->parentWidget());
 }
 
 QWidget* Tfrm_ket_uitv::BuildFrictionGroup() {

@@ -28,11 +28,7 @@ flexbelt::Tdm_flexmat* Tfrm_flex_mat_uitv::DataModule() const {
 }
 
 void Tfrm_flex_mat_uitv::BuildForm() {
-    auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("pnl_client"));
-    auto* columns = new QHBoxLayout(client);
-    columns->setContentsMargins(6, 6, 6, 6);
-    columns->setSpacing(6);
+    QHBoxLayout* columns = NewFormColumns(this);
     auto* left = new QVBoxLayout;
     left->addWidget(BuildResultsGroup());
     left->addStretch(1);
@@ -44,7 +40,7 @@ void Tfrm_flex_mat_uitv::BuildForm() {
     dbt_pv->setStyleSheet(QStringLiteral("background-color: #C0C0C0;"));
     columns->addLayout(left);
     columns->addLayout(right, 1);
-    FinishForm(client);
+    FinishForm(columns->parentWidget());
 }
 
 QWidget* Tfrm_flex_mat_uitv::BuildResultsGroup() {

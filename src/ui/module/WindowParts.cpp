@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -33,6 +34,15 @@ TTaalAction* NewAction(const char* name, const std::string& key, const char* cap
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     }
     return action;
+}
+
+QHBoxLayout* NewFormColumns(QWidget* window) {
+    auto* client = new QWidget(window);
+    client->setObjectName(QStringLiteral("pnl_client"));
+    auto* columns = new QHBoxLayout(client);
+    columns->setContentsMargins(6, 6, 6, 6);
+    columns->setSpacing(6);
+    return columns;
 }
 
 QGroupBox* NewGroup(const char* name, QWidget* parent) {

@@ -7,6 +7,7 @@
 
 class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QObject;
 class QToolBar;
 class QWidget;
@@ -30,6 +31,10 @@ inline constexpr const char* kImageIndex = "imageIndex";
 TTaalAction* NewAction(const char* name, const std::string& key, const char* caption,
                        QObject* parent, int image = -1,
                        const QKeySequence& shortcut = QKeySequence());
+
+//! The form of a module window: the panel "pnl_client" of window, laid out in columns (the
+//! panel is the layout's parent widget).
+QHBoxLayout* NewFormColumns(QWidget* window);
 
 //! A group box with a bold heading.
 QGroupBox* NewGroup(const char* name, QWidget* parent);
