@@ -19,17 +19,6 @@ namespace {
 
 constexpr double kZoneLengthTolerance = 0.001; // m
 
-// The visible row whose `index` is the given one, as a position; -1 when there is none.
-int PositionOfIndex(ds::Table& table, long long index) {
-    const ds::Field& f = table.fieldByName("index");
-    for (int pos = 0; pos < table.recordCount(); ++pos) {
-        ds::RowPeek peek = table.peekRow(pos);
-        if (!f.isNull() && f.asInteger() == index)
-            return pos;
-    }
-    return -1;
-}
-
 } // namespace
 
 // ---- the hook ----
@@ -65,7 +54,7 @@ ds::Field* Tdm_mat::CheckModuleInput() {
     const int inUse = ZonesInUse();
     // Rows are read in place: walking the cursor would run the rows' scroll rules.
     for (int index = 1; index <= inUse; ++index) {
-        const int pos = PositionOfIndex(zones, index);
+        const int pos = zones.find("index", {ds::Value(static_cast<long long>(index))});
         if (pos < 0)
             return &zoneLength;
         ds::RowPeek peek = zones.peekRow(pos);

@@ -654,19 +654,28 @@ bool Expression::holds(const std::function<const Value&(int)>& lookup,
 }
 
 bool Expression::keyTerm(const std::vector<Value>& params, int& slot, const Value*& key) const {
+    // A text narrows best (it is compared exactly); a number is the next choice.
+    bool found = false;
     for (const Term& t : terms_) {
         if (t.op != Op::Eq)
             continue;
         const Value* constant = t.literal                                   ? t.literal
                                 : t.param < static_cast<int>(params.size()) ? &params[t.param]
                                                                             : nullptr;
-        if (constant && constant->kind() == ValueKind::String) {
+        if (!constant)
+            continue;
+        if (constant->kind() == ValueKind::String) {
             slot = t.slot;
             key = constant;
             return true;
         }
+        if (constant->isNumber() && !found) {
+            slot = t.slot;
+            key = constant;
+            found = true;
+        }
     }
-    return false;
+    return found;
 }
 
 bool Expression::holdsRow(const Value* values, const int* slots,

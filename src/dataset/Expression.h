@@ -44,8 +44,9 @@ public:
     //! As holds(), for names that are cells of one row: name slot k is values[slots[k]].
     //! A condition that is a plain "and" of comparisons is decided without a tree walk.
     bool holdsRow(const Value* values, const int* slots, const std::vector<Value>& params) const;
-    //! For a plain "and" of comparisons: a name that must equal a text for the condition to
-    //! hold ("name = 'text'"), as its slot and that text. False when there is none.
+    //! For a plain "and" of comparisons: a name that must equal a text or a number for the
+    //! condition to hold ("name = 'text'", "name = :0"), as its slot and that value (a text
+    //! first). False when there is none.
     bool keyTerm(const std::vector<Value>& params, int& slot, const Value*& key) const;
 
     struct Node;

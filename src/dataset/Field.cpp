@@ -482,7 +482,7 @@ void Field::storeValue(Value value) {
         return;
     }
     t.ensureActive();
-    if (!t.isEditing())
+    if (t.state_ != TableState::Edit && t.state_ != TableState::Insert) // open: asked above
         throw Error(t.messagePrefix() + "Dataset not in edit or insert mode");
     if (t.readOnly_)
         throw Error(t.messagePrefix() + "Cannot modify a read-only dataset");
@@ -490,7 +490,7 @@ void Field::storeValue(Value value) {
         throw Error("Field '" + displayLabel() + "' cannot be modified");
     checkValue(value, true);
 
-    detail::Row* row = t.writableActiveRow();
+    detail::Row* row = &t.buffer_; // the edit buffer: the table is editing
     Value old = std::move(row->values[index_]);
     bool wasModified = t.modified_;
     row->values[index_] = std::move(value);

@@ -148,6 +148,37 @@ void Table::fieldsChanged() {
     nameCache_.fill(NameCacheEntry{});
 }
 
+namespace {
+
+// Equal bytes, compared in place: field names are short, shorter than a call to memcmp costs.
+// Words are compared whole; the last word may overlap the one before.
+bool SameBytes(const char* a, const char* b, size_t n) {
+    auto word = [](const char* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
+    };
+    auto half = [](const char* p) {
+        std::uint32_t w;
+        std::memcpy(&w, p, 4);
+        return w;
+    };
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8)
+            if (word(a + i) != word(b + i))
+                return false;
+        return word(a + n - 8) == word(b + n - 8);
+    }
+    if (n >= 4)
+        return half(a) == half(b) && half(a + n - 4) == half(b + n - 4);
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
 Field* Table::findField(std::string_view name) const {
     // The remembered field counts only when its name is exactly the one asked for; the
     // index then gives the same field for it (the first of that name).
@@ -157,7 +188,7 @@ Field* Table::findField(std::string_view name) const {
     if (remembered.data == name.data() && remembered.size == name.size() && remembered.index >= 0 &&
         remembered.index < static_cast<int>(fields_.size())) {
         const std::string& n = fields_[remembered.index]->name();
-        if (n.size() == name.size() && std::memcmp(n.data(), name.data(), n.size()) == 0)
+        if (n.size() == name.size() && SameBytes(n.data(), name.data(), n.size()))
             return fields_[remembered.index].get();
     }
     auto it = fieldIndex_.find(name);
@@ -206,14 +237,6 @@ Aggregate& Table::aggregateByName(std::string_view name) const {
 }
 
 // ---- open and close ----
-
-bool Table::isActive() const {
-    return active_ && (!master_ || master_->isActive());
-}
-
-bool Table::isEditing() const {
-    return isActive() && (state_ == TableState::Edit || state_ == TableState::Insert);
-}
 
 void Table::ensureActive() const {
     if (!isActive())
@@ -387,6 +410,8 @@ void Table::notify(const std::function<void(TableObserver&)>& fn) {
         heldRefresh_ = true;
         return;
     }
+    if (observers_.empty())
+        return;
     // An observer may detach (itself or another) while being told.
     std::vector<TableObserver*> observers = observers_;
     for (TableObserver* o : observers)
@@ -399,8 +424,22 @@ void Table::notifyField(Field& field) {
         // Once anything else happened one refresh is sent instead: no list to keep.
         if (heldRefresh_)
             return;
-        if (std::find(heldFields_.begin(), heldFields_.end(), &field) == heldFields_.end())
+        // Each field is listed once: a mark per field says it is listed already.
+        if (heldMarks_.size() != fields_.size()) {
+            heldMarks_.assign(fields_.size(), 0);
+            for (Field* held : heldFields_)
+                if (held->index() >= 0 && held->index() < static_cast<int>(heldMarks_.size()))
+                    heldMarks_[held->index()] = 1;
+        }
+        const int fi = field.index();
+        if (fi >= 0 && fi < static_cast<int>(heldMarks_.size()) && fields_[fi].get() == &field) {
+            if (!heldMarks_[fi]) {
+                heldMarks_[fi] = 1;
+                heldFields_.push_back(&field);
+            }
+        } else if (std::find(heldFields_.begin(), heldFields_.end(), &field) == heldFields_.end()) {
             heldFields_.push_back(&field);
+        }
         return;
     }
     notify([this, &field](TableObserver& o) { o.fieldChanged(*this, field); });
@@ -419,6 +458,9 @@ void Table::releaseNotifications() {
         return;
     std::vector<Field*> fields;
     fields.swap(heldFields_);
+    for (Field* field : fields)
+        if (field->index() >= 0 && field->index() < static_cast<int>(heldMarks_.size()))
+            heldMarks_[field->index()] = 0;
     const bool refresh = heldRefresh_;
     heldRefresh_ = false;
     if (refresh)
@@ -501,7 +543,7 @@ const detail::Row* Table::activeRow() const {
         return peeks_.back().row;
     if (!isActive() || cursor_ < 0)
         return nullptr;
-    if (isEditing())
+    if (state_ == TableState::Edit || state_ == TableState::Insert) // editing: active already
         return &buffer_;
     return &(*storage())[view_[cursor_]];
 }
@@ -552,6 +594,12 @@ void Table::computeCalcFields(const detail::Row* row, std::vector<Value>& calc) 
 }
 
 void Table::recalc() {
+    // Without calculated fields there is nothing to work out (computeCalcFields would only
+    // empty the slots).
+    if (!hasCalculatedFields()) {
+        calc_.clear();
+        return;
+    }
     const detail::Row* row = nullptr;
     if (isActive() && cursor_ >= 0)
         row = isEditing() ? &buffer_ : &(*storage())[view_[cursor_]];

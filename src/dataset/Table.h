@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -129,11 +130,13 @@ public:
     //! The rows stay in memory: open() shows them again.
     void close();
     //! True when open.
-    bool isActive() const;
+    bool isActive() const { return active_ && (!master_ || master_->isActive()); }
     //! The current state.
     TableState state() const { return isActive() ? state_ : TableState::Inactive; }
     //! True in Edit or Insert state.
-    bool isEditing() const;
+    bool isEditing() const {
+        return isActive() && (state_ == TableState::Edit || state_ == TableState::Insert);
+    }
     //! True when a field was written since edit()/insert() began.
     bool modified() const { return modified_; }
 
@@ -164,6 +167,11 @@ public:
     //! otherwise. The cursor stays where it was when nothing matches.
     bool locate(std::string_view fieldNames, const std::vector<Value>& values,
                 LocateOptions options = {});
+    //! The 0-based position of the first visible row that locate() would go to, or -1; the
+    //! cursor stays, an open edit stays open (its row is compared as edited) and no event
+    //! runs: a look-up by key that reads rows in place (with peekRow).
+    int find(std::string_view fieldNames, const std::vector<Value>& values,
+             LocateOptions options = {});
     //! Remembers the current row (an unset bookmark on an empty table).
     Bookmark bookmark() const;
     //! True when the bookmarked row is visible.
@@ -347,6 +355,10 @@ private:
     void rowsChanged();
     bool filterReadsCalculated() const;
     bool viewByKey(const detail::Rows& rows, std::vector<int>& view);
+    struct KeyIndex;
+    KeyIndex* keyIndexFor(int fieldIndex, const detail::Rows& rows);
+    int matchPosition(std::span<Field* const> fields, const std::vector<Value>& values,
+                      const LocateOptions& options);
     void computeCalcFields(const detail::Row* row, std::vector<Value>& calc);
     void recalc();
     void installRows(detail::Rows rows);
@@ -422,12 +434,15 @@ private:
     bool indexSlotsValid_ = false;
     mutable int calculatedFields_ = -1; // 1 or 0 once known
     std::vector<int> viewScratch_;      // the next view is built here, then swapped in
-    // Stored rows by the text of one field, for filters that ask for one text of it; made
-    // when a filter first needs it, dropped whenever the rows change.
+    // Stored rows by the text of one text field, for filters and look-ups that ask for one
+    // text of it, and by the number the text reads as, for filters comparing it with a
+    // number; made when first needed, dropped whenever the rows change.
     struct KeyIndex {
         int field = -1;
         bool usable = false; // false when a value of the field is neither text nor null
         std::unordered_map<std::string, std::vector<int>> rows;
+        bool numbersMade = false;
+        std::unordered_map<double, std::vector<int>> numbers; // texts that read as a number
     };
     std::vector<KeyIndex> keyIndexes_;
     std::vector<std::vector<Value>> calcPool_; // calculated values of peeks, for reuse
@@ -438,6 +453,7 @@ private:
     int holdCount_ = 0;
     bool heldRefresh_ = false;
     std::vector<Field*> heldFields_;
+    std::vector<char> heldMarks_; // per field: listed in heldFields_
     std::vector<TableObserver*> observers_;
     bool readOnly_ = false;
     std::string fileName_;

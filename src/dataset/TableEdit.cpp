@@ -41,6 +41,20 @@ Value DefaultValue(const Field& f) {
     throw invalid();
 }
 
+// Copies a row into the edit buffer, keeping the buffer's storage. Most nested lists are
+// empty on both sides, and an empty list needs no assignment.
+void CopyRow(detail::Row& to, const detail::Row& from) {
+    to.values = from.values;
+    to.id = from.id;
+    if (to.nested.size() != from.nested.size()) {
+        to.nested = from.nested;
+        return;
+    }
+    for (size_t i = 0; i < from.nested.size(); ++i)
+        if (!from.nested[i].empty() || !to.nested[i].empty())
+            to.nested[i] = from.nested[i];
+}
+
 } // namespace
 
 void Table::checkCanModify() const {
@@ -72,7 +86,7 @@ void Table::edit() {
         beforeEdit(*this);
     if (master_ && !master_->isEditing())
         master_->edit();
-    buffer_ = (*storage())[view_[cursor_]];
+    CopyRow(buffer_, (*storage())[view_[cursor_]]);
     state_ = TableState::Edit;
     modified_ = false;
     notify([this](TableObserver& o) { o.stateChanged(*this); });

@@ -174,10 +174,29 @@ bool Table::filterReadsCalculated() const {
     return false;
 }
 
+Table::KeyIndex* Table::keyIndexFor(int fieldIndex, const detail::Rows& rows) {
+    for (KeyIndex& k : keyIndexes_)
+        if (k.field == fieldIndex)
+            return k.usable ? &k : nullptr;
+    KeyIndex made;
+    made.field = fieldIndex;
+    made.usable = true;
+    for (int i = 0; i < static_cast<int>(rows.size()) && made.usable; ++i) {
+        const Value& v = rows[i].values[fieldIndex];
+        if (v.kind() == ValueKind::String)
+            made.rows[v.asString()].push_back(i);
+        else if (!v.isNull())
+            made.usable = false;
+    }
+    keyIndexes_.push_back(std::move(made));
+    return keyIndexes_.back().usable ? &keyIndexes_.back() : nullptr;
+}
+
 bool Table::viewByKey(const detail::Rows& rows, std::vector<int>& view) {
-    // A filter that asks for one text of a stored text field needs to look only at the rows
-    // holding that text; the others fail that comparison. Only where nothing else runs per
-    // row: no handler, no calculated field.
+    // A filter that asks for one text of a stored text field, or for one number of it, needs
+    // to look only at the rows holding that text (or a text reading as that number); the
+    // others fail that comparison. Only where nothing else runs per row: no handler, no
+    // calculated field.
     if (master_ || filterHandler_ || !filterExpr_ || filterReadsCalculated())
         return false;
     int slot = -1;
@@ -187,30 +206,34 @@ bool Table::viewByKey(const detail::Rows& rows, std::vector<int>& view) {
     const int fi = filterSlots_[slot];
     if (fields_[fi]->type() != FieldType::String)
         return false;
-    KeyIndex* index = nullptr;
-    for (KeyIndex& k : keyIndexes_)
-        if (k.field == fi)
-            index = &k;
-    if (!index) {
-        KeyIndex made;
-        made.field = fi;
-        made.usable = true;
-        for (int i = 0; i < static_cast<int>(rows.size()) && made.usable; ++i) {
-            const Value& v = rows[i].values[fi];
-            if (v.kind() == ValueKind::String)
-                made.rows[v.asString()].push_back(i);
-            else if (!v.isNull())
-                made.usable = false;
-        }
-        keyIndexes_.push_back(std::move(made));
-        index = &keyIndexes_.back();
-    }
-    if (!index->usable)
+    KeyIndex* index = keyIndexFor(fi, rows);
+    if (!index)
         return false;
-    auto it = index->rows.find(key->asString());
-    if (it != index->rows.end())
-        for (int i : it->second)
-            if (rowAccepted(rows[i]))
+    const std::vector<int>* found = nullptr;
+    if (key->kind() == ValueKind::String) {
+        auto it = index->rows.find(key->asString());
+        if (it != index->rows.end())
+            found = &it->second;
+    } else {
+        // A text compares with a number as the number it reads as (see Expression).
+        if (!index->numbersMade) {
+            for (const auto& [keyText, positions] : index->rows)
+                if (std::optional<double> number = text::ParseFileNumber(keyText)) {
+                    std::vector<int>& list = index->numbers[*number];
+                    list.insert(list.end(), positions.begin(), positions.end());
+                }
+            for (auto& entry : index->numbers)
+                std::sort(entry.second.begin(), entry.second.end());
+            index->numbersMade = true;
+        }
+        auto it = index->numbers.find(key->asFloat());
+        if (it != index->numbers.end())
+            found = &it->second;
+    }
+    // Nothing but the expression decides (see above): it reads the stored cells.
+    if (found)
+        for (int i : *found)
+            if (filterExpr_->holdsRow(rows[i].values.data(), filterSlots_.data(), filterValues_))
                 view.push_back(i);
     return true;
 }
@@ -227,9 +250,15 @@ void Table::rebuildView() {
         if (filtered_ && filterExpr_)
             resolveFilterSlots();
         bool filtering = filtered_ && (filterExpr_ || filterHandler_);
+        // An expression over stored cells alone is asked directly, row by row.
+        const bool cellsOnly =
+            filtering && filterExpr_ && !filterHandler_ && !filterReadsCalculated();
         if (!filtering || !viewByKey(*rows, view))
             for (int i = 0; i < static_cast<int>(rows->size()); ++i)
-                if (!filtering || rowAccepted((*rows)[i]))
+                if (!filtering ||
+                    (cellsOnly ? filterExpr_->holdsRow((*rows)[i].values.data(),
+                                                       filterSlots_.data(), filterValues_)
+                               : rowAccepted((*rows)[i])))
                     view.push_back(i);
         if (!index.empty())
             std::stable_sort(view.begin(), view.end(), [&](int a, int b) {
@@ -377,45 +406,174 @@ void Table::refresh() {
 
 // ---- locate and bookmarks ----
 
+namespace {
+
+// The fields of "a;b" for locate and find; up to eight are kept without allocating.
+struct FieldList {
+    Field* few[8];
+    std::vector<Field*> many;
+    std::span<Field* const> fields;
+
+    FieldList(const Table& table, std::string_view names) {
+        // One name as it is declared, the usual case: nothing to split or trim.
+        if (!names.empty() && names.find(';') == std::string_view::npos && names.front() != ' ' &&
+            names.front() != '\t' && names.back() != ' ' && names.back() != '\t') {
+            few[0] = &table.fieldByName(names);
+            fields = std::span<Field* const>(few, 1);
+            return;
+        }
+        // As text::SplitNames splits them: blanks around a name and empty names do not count.
+        size_t count = 0;
+        size_t start = 0;
+        while (start <= names.size()) {
+            size_t semi = names.find(';', start);
+            if (semi == std::string_view::npos)
+                semi = names.size();
+            const std::string_view part = text::Trim(names.substr(start, semi - start));
+            if (!part.empty()) {
+                Field* f = &table.fieldByName(part);
+                if (count < std::size(few)) {
+                    few[count] = f;
+                } else {
+                    if (many.empty())
+                        many.assign(few, few + count);
+                    many.push_back(f);
+                }
+                ++count;
+            }
+            start = semi + 1;
+        }
+        fields = many.empty() ? std::span<Field* const>(few, count) : std::span<Field* const>(many);
+    }
+};
+
+} // namespace
+
+int Table::matchPosition(std::span<Field* const> fields, const std::vector<Value>& values,
+                         const LocateOptions& options) {
+    const detail::Rows* rows = storage();
+    if (!rows)
+        return -1;
+    const bool needCalc =
+        std::any_of(fields.begin(), fields.end(), [](Field* f) { return !f->isStored(); });
+    auto matches = [&](const detail::Row& row, const std::vector<Value>& calc) {
+        for (size_t k = 0; k < fields.size(); ++k) {
+            const int fi = fields[k]->index();
+            const Value& stored = fields[k]->isStored() ? row.values[fi] : calc[fi];
+            if (!MatchValue(*fields[k], stored, values[k], options))
+                return false;
+        }
+        return true;
+    };
+    // Rows in their stored order and none being edited: the rows holding an asked-for text
+    // come from the key index of its field (the one with the fewest such rows), in that order.
+    bool inStoredOrder = !master_ && !needCalc && !options.caseInsensitive && !options.partialKey &&
+                         state_ == TableState::Browse && view_.size() == rows->size();
+    // Neither filtered nor ordered, every stored row is visible in its stored order; else look.
+    const bool allRowsAsStored =
+        !(filtered_ && (filterExpr_ || filterHandler_)) && indexFieldNames_.empty();
+    for (size_t i = 0; inStoredOrder && !allRowsAsStored && i < view_.size(); ++i)
+        inStoredOrder = view_[i] == static_cast<int>(i);
+    if (inStoredOrder) {
+        const std::vector<int>* fewest = nullptr;
+        bool keyed = false;
+        for (size_t k = 0; k < fields.size(); ++k) {
+            if (fields[k]->type() != FieldType::String || values[k].kind() != ValueKind::String)
+                continue;
+            KeyIndex* index = keyIndexFor(fields[k]->index(), *rows);
+            if (!index)
+                continue;
+            keyed = true;
+            auto it = index->rows.find(values[k].asString());
+            if (it == index->rows.end())
+                return -1;
+            if (!fewest || it->second.size() < fewest->size())
+                fewest = &it->second;
+        }
+        if (keyed) {
+            static const std::vector<Value> noCalc;
+            for (int i : *fewest)
+                if (matches((*rows)[i], noCalc))
+                    return i;
+            return -1;
+        }
+    }
+    // The row being edited or inserted is compared as it stands in the edit buffer.
+    const int edited = isEditing() ? cursor_ : -1;
+    // Rows ordered by a number field that is looked up by a number: the rows holding that
+    // number are found by halving the view, which is in the order of the stored values. The
+    // row being edited is compared apart, as edited.
+    if (!needCalc && state_ != TableState::Insert && !view_.empty() && values[0].isNumber() &&
+        (fields[0]->type() == FieldType::Integer || fields[0]->type() == FieldType::Float) &&
+        !indexFieldNames_.empty()) {
+        const std::vector<int>* order = nullptr;
+        try {
+            order = &indexSlots();
+        } catch (const Error&) {
+        }
+        const int fi = fields[0]->index();
+        if (order && !order->empty() && order->front() == fi) {
+            const double wanted = values[0].asFloat();
+            auto keyOf = [&](int pos) -> const Value& { return (*rows)[view_[pos]].values[fi]; };
+            int low = 0, high = static_cast<int>(view_.size());
+            while (low < high) {
+                const int mid = low + (high - low) / 2;
+                const Value& v = keyOf(mid);
+                if (v.isNull() || (v.isNumber() && v.asFloat() < wanted))
+                    low = mid + 1;
+                else
+                    high = mid;
+            }
+            static const std::vector<Value> noCalc;
+            int found = -1;
+            for (int pos = low; pos < static_cast<int>(view_.size()); ++pos) {
+                const Value& v = keyOf(pos);
+                if (!v.isNumber() || v.asFloat() != wanted)
+                    break;
+                if (pos != edited && matches((*rows)[view_[pos]], noCalc)) {
+                    found = pos;
+                    break;
+                }
+            }
+            if (edited >= 0 && (found < 0 || edited < found) && matches(buffer_, noCalc))
+                found = edited;
+            return found;
+        }
+    }
+    std::vector<Value> calc;
+    for (int pos = 0; pos < static_cast<int>(view_.size()); ++pos) {
+        const detail::Row& row = pos == edited ? buffer_ : (*rows)[view_[pos]];
+        if (needCalc)
+            computeCalcFields(&row, calc);
+        if (matches(row, calc))
+            return pos;
+    }
+    return -1;
+}
+
 bool Table::locate(std::string_view fieldNames, const std::vector<Value>& values,
                    LocateOptions options) {
     ensureActive();
-    // Field lists are short: up to eight fields are kept without allocating.
-    Field* few[8];
-    std::vector<Field*> many;
-    std::span<Field*> fields;
-    if (fieldNames.find(';') == std::string_view::npos && !text::Trim(fieldNames).empty()) {
-        few[0] = &fieldByName(text::Trim(fieldNames));
-        fields = std::span<Field*>(few, 1);
-    } else {
-        for (const std::string& n : text::SplitNames(fieldNames))
-            many.push_back(&fieldByName(n));
-        fields = std::span<Field*>(many);
-    }
-    if (fields.size() != values.size() || fields.empty())
+    const FieldList list(*this, fieldNames);
+    if (list.fields.size() != values.size() || list.fields.empty())
         throw Error(messagePrefix() + "Locate needs one value per field of \"" +
                     std::string(fieldNames) + "\"");
     checkBrowseMode();
-    const detail::Rows* rows = storage();
-    const bool needCalc =
-        std::any_of(fields.begin(), fields.end(), [](Field* f) { return !f->isStored(); });
-    for (int pos = 0; pos < static_cast<int>(view_.size()); ++pos) {
-        const detail::Row& row = (*rows)[view_[pos]];
-        std::vector<Value> calc;
-        if (needCalc)
-            computeCalcFields(&row, calc);
-        bool match = true;
-        for (size_t k = 0; k < fields.size() && match; ++k) {
-            int fi = fields[k]->index();
-            const Value& stored = fields[k]->isStored() ? row.values[fi] : calc[fi];
-            match = MatchValue(*fields[k], stored, values[k], options);
-        }
-        if (match) {
-            scrollTo(pos, false, false);
-            return true;
-        }
-    }
-    return false;
+    const int pos = matchPosition(list.fields, values, options);
+    if (pos < 0)
+        return false;
+    scrollTo(pos, false, false);
+    return true;
+}
+
+int Table::find(std::string_view fieldNames, const std::vector<Value>& values,
+                LocateOptions options) {
+    ensureActive();
+    const FieldList list(*this, fieldNames);
+    if (list.fields.size() != values.size() || list.fields.empty())
+        throw Error(messagePrefix() + "Find needs one value per field of \"" +
+                    std::string(fieldNames) + "\"");
+    return matchPosition(list.fields, values, options);
 }
 
 Bookmark Table::bookmark() const {

@@ -154,6 +154,18 @@ void CalcModule::SetTaalComponent(lang::TTaalComponent* service) {
 void CalcModule::TaalObserverTaalChange(lang::TTaalObserver&, lang::ITaalSubject&) {
     RefreshLookupTables();
     UpdateDisplayLabels();
+    // The remarks and advice of the last pass are stored texts: a pass writes them again in
+    // the new language and units. A stop it meets was already told, or is told by the change
+    // that comes next, as before the switch.
+    if (!cds_invoer.isActive() || !cds_invoer.isEditing() || changeDepth_ > 0 || calculating_)
+        return;
+    const std::string pending = pendingStop_;
+    try {
+        cds_invoerCalcFields();
+    } catch (const Error&) {
+        // Said in the warning field; a language switch is no reason for a message box.
+    }
+    pendingStop_ = pending;
 }
 
 // ---- tables and lookups ----
@@ -459,7 +471,7 @@ std::string CalcModule::InputFingerprint(const std::vector<std::string>& except)
 // ---- calculation ----
 
 void CalcModule::cds_invoerCalcFields() {
-    if (calculating_)
+    if (calculating_ || validating_)
         return;
     rtl::ScopedFlag calculating(calculating_);
     // Bound views hear of the pass once, when it is over, not of every value it writes: the
@@ -599,18 +611,15 @@ std::optional<double> CalcModule::FrictionCoefficient(ds::Table& table,
     const ds::Field* coefficient = table.findField(column);
     if (!coefficient)
         StopPass(rtl::Format(Text(missingColumnKey), {column}));
-    const ds::Field& code = table.fieldByName("mat_wrijvings_code");
-    const ds::Field& lube = table.fieldByName("smering");
     // Read in place: the friction table's cursor is nobody's selection.
-    for (int pos = 0; pos < table.recordCount(); ++pos) {
-        ds::RowPeek peek = table.peekRow(pos);
-        if (lube.asString() != lubrication || code.asString() != frictionCode)
-            continue;
-        if (coefficient->isNull())
-            return std::nullopt;
-        return coefficient->asFloat();
-    }
-    return std::nullopt;
+    const int pos =
+        table.find("smering;mat_wrijvings_code", {ds::Value(lubrication), ds::Value(frictionCode)});
+    if (pos < 0)
+        return std::nullopt;
+    ds::RowPeek peek = table.peekRow(pos);
+    if (coefficient->isNull())
+        return std::nullopt;
+    return coefficient->asFloat();
 }
 
 void CalcModule::PostLayoutRowAndCalculate() {
@@ -678,6 +687,13 @@ void CalcModule::WrapFieldRules(ds::Field& field) {
     if (auto validate = std::move(field.onValidate)) {
         field.onValidate = [this, validate](ds::Field& f) {
             ChangeDepth depth(*this);
+            // Restored, not cleared: a rule may validate another field inside this one.
+            struct Validating {
+                bool& flag;
+                const bool was;
+                ~Validating() { flag = was; }
+            } validating{validating_, validating_};
+            validating_ = true;
             validate(f);
         };
     }

@@ -364,6 +364,9 @@ private:
     common::DataDirectoryProperty dataDirectory_;
 
     bool calculating_ = false;
+    //! A field's validation is running: a value its rule writes starts no pass, since the
+    //! field validated starts one right after with both values in place.
+    bool validating_ = false;
     bool loading_ = false;
     bool zonesPosting_ = false;
     std::string lastStop_;

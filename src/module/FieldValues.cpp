@@ -27,17 +27,15 @@ long long StrToInt(const std::string& text) {
                      {text});
 }
 
+// A quantity field converts only in its asFloat/setAsFloat; the base class's own versions
+// read and write the stored value (TMetricField::MetricValue is that same call), so no field
+// needs to be asked what it is.
 double MetricOf(const ds::Field& field) {
-    if (auto* metric = dynamic_cast<const lang::TMetricField*>(&field))
-        return metric->MetricValue();
-    return field.asFloat();
+    return field.ds::Field::asFloat();
 }
 
 void SetMetric(ds::Field& field, double value) {
-    if (auto* metric = dynamic_cast<lang::TMetricField*>(&field))
-        metric->SetMetricValue(value);
-    else
-        field.setAsFloat(value);
+    field.ds::Field::setAsFloat(value);
 }
 
 long long Truncate(double value) {

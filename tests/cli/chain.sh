@@ -92,7 +92,12 @@ chain --project "$work/curve.KET" --units imperial --report > "$work/imperial.tx
 grep -q "^- width                     : 3.25          inch$" "$work/imperial.txt" ||
     fail "imperial width line: $(grep -- '- width' "$work/imperial.txt")"
 chain --project "$work/curve.KET" --units imperial --json > "$work/imperial.json" || fail "imperial --json"
-cmp -s "$work/a.json" "$work/imperial.json" || fail "imperial units changed the stored values"
+# The PV memo is a text for the user: it follows the unit system like the remarks do.
+no_memo='walk(if type == "object" then del(.uit_PVText) else . end)'
+cmp -s <(jq -S "$no_memo" "$work/a.json") <(jq -S "$no_memo" "$work/imperial.json") ||
+    fail "imperial units changed the stored values"
+grep -q '"uit_PVText": "LastF     : 14\\r\\n' "$work/imperial.json" ||
+    fail "the PV memo does not follow the unit system: $(jq -c '.. | .uit_PVText? // empty' "$work/imperial.json")"
 
 # The columnar line, with and without its header.
 chain --project "$work/curve.KET" --columnar --header > "$work/col.txt" || fail "--columnar exited with $?"

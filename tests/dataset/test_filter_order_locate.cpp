@@ -236,6 +236,60 @@ TEST_F(Bores, LocateExactCaseInsensitiveAndPrefix) {
     EXPECT_THROW(t.locate("breedte", {1}), zrn::Error);
 }
 
+TEST_F(Bores, FindGivesTheRowLocateGoesToInEveryOrderWithoutMoving) {
+    struct Case {
+        const char* fields;
+        std::vector<Value> values;
+        LocateOptions options;
+    };
+    const Case cases[] = {
+        {"tanden", {10}, {}},
+        {"tanden", {16}, {}},
+        {"tanden", {"12"}, {}},
+        {"tanden", {11}, {}},
+        {"Dp", {81.23}, {}},
+        {"Dp", {nullptr}, {}},
+        {"Dp", {130}, {}},
+        {"tanden;boring", {16, "e's"}, {}},
+        {"boring;tanden", {"c", 10}, {}},
+        {"boring", {"x"}, {}},
+        {"matserie;Dp", {"12", 97.5}, {}},
+        {"boring", {"E"}, {true, true}},
+    };
+    // Stored order, an order by a whole number, by a real with nulls first, and filtered.
+    for (const char* order : {"", "tanden", "Dp", "tanden;boring"}) {
+        for (bool filtered : {false, true}) {
+            t.setIndexFieldNames(order);
+            t.setFilter("boring <> 'b'");
+            t.setFiltered(filtered);
+            for (const auto& c : cases) {
+                t.last();
+                const int before = t.recNo();
+                const int pos = t.find(c.fields, c.values, c.options);
+                EXPECT_EQ(t.recNo(), before);
+                const bool found = t.locate(c.fields, c.values, c.options);
+                EXPECT_EQ(pos, found ? t.recNo() - 1 : -1)
+                    << c.fields << " order " << order << " filtered " << filtered;
+            }
+        }
+    }
+}
+
+TEST_F(Bores, FindComparesTheRowBeingEditedAsEditedAndLeavesTheEditOpen) {
+    t.setIndexFieldNames("tanden"); // a, c (10), b (12), d, e's (16)
+    t.locate("boring", {"b"});
+    t.edit();
+    t.fieldByName("tanden").setAsInteger(16);
+    EXPECT_EQ(t.find("tanden", {16}), 2);
+    EXPECT_EQ(t.find("tanden", {12}), -1);
+    EXPECT_EQ(t.find("boring", {"b"}), 2);
+    EXPECT_EQ(t.state(), TableState::Edit);
+    EXPECT_EQ(t.recNo(), 3);
+    t.cancel();
+    EXPECT_EQ(t.find("tanden", {12}), 2);
+    EXPECT_THROW(t.find("tanden;boring", {1}), zrn::Error);
+}
+
 TEST_F(Bores, BookmarksSurviveEditsOrderAndFilterButNotDeletion) {
     t.locate("boring", {"c"});
     Bookmark mark = t.bookmark();

@@ -64,6 +64,22 @@ TEST_F(Factors, ANumberComparedWithATextKeyComparesAsNumbers) {
     EXPECT_EQ(factors(), (std::vector<std::string>{"0.9", "0.5"}));
 }
 
+TEST_F(Factors, TheRowsFoundByNumberFollowEveryChangeOfTheRows) {
+    t.setFilter("matcode = :0", {7});
+    ASSERT_EQ(factors(), std::vector<std::string>{"0.6"});
+    t.setFiltered(false);
+    ASSERT_TRUE(t.locate("matcode", {"07"}));
+    t.edit();
+    t.fieldByName("matcode").setAsString(" 7.0");
+    t.post();
+    AddRow(t, {"7", 0, 1, 0.4});
+    AddRow(t, {"x7", 0, 1, 0.3});
+    t.setFiltered(true);
+    EXPECT_EQ(factors(), (std::vector<std::string>{"0.6", "0.4"}));
+    t.setFilter("matcode = :0", {7.5});
+    EXPECT_EQ(factors(), std::vector<std::string>{});
+}
+
 TEST_F(Factors, TooFewValuesAndValuesInAConstraintAreRefused) {
     t.setFilter(kBand, {30, "PP"});
     try {

@@ -201,6 +201,19 @@ TYPED_TEST(ModuleContract, AStoppedPassIsToldOnceAndSaidInTheWarning) {
     EXPECT_NO_THROW(loaded.SaveProject(this->File("again.prj")));
 }
 
+TYPED_TEST(ModuleContract, ALanguageSwitchWritesTheRemarksAgainInTheNewLanguage) {
+    CalcModule& m = this->OpenComplete();
+    EXPECT_THROW(this->Apply(m, TypeParam::StoppingStep()), CalculationStopped);
+    const std::string english = m.Invoer(m.WarningField()).asString();
+    EXPECT_NO_THROW(this->taal_.SetTaal("duits"));
+    EXPECT_NE(m.Invoer(m.WarningField()).asString(), english);
+    // The same as the project typed in German from the start.
+    CalcModule& german = this->OpenComplete();
+    EXPECT_THROW(this->Apply(german, TypeParam::StoppingStep()), CalculationStopped);
+    EXPECT_EQ(this->Results(m), this->Results(german));
+    EXPECT_EQ(m.LastStop(), german.LastStop());
+}
+
 TYPED_TEST(ModuleContract, ReportsLeaveEveryCursorWhereItWas) {
     CalcModule& m = this->OpenComplete();
     std::vector<ds::Table*> tables{&m.cds_invoer, &m.LayoutRows()};

@@ -66,14 +66,9 @@ TEST(HeldNotifications, AHeldTableTellsEachChangedFieldOnceAtTheEnd) {
     EXPECT_EQ(second.Total(), 1);
 }
 
-TEST(HeldNotifications, APassTellsEveryResultAtMostOnce) {
-    zrn::test::NumberFormatGuard format('.');
-    lang::TTaalComponent taal;
-    zrn::test::StartProgramLanguage(taal);
-    belt::Tdm_mat dm;
-    dm.SetDataDirectory(zrn::test::DeliveredDataDir());
-    dm.SetTaalComponent(&taal);
-    dm.ResetAll();
+//! A belt project complete for a pass, typed as the controls would; load is the load field
+//! ("belasting", per area) or the product weight ("gewicht"), given with value.
+void TypeBeltProject(belt::Tdm_mat& dm, const char* load, const char* value) {
     for (const auto& [field, key] : {std::pair{"mattype", "ZRN 250 FT PP"},
                                      {"p_mat_code", "S_PET"},
                                      {"geleidingsmateriaal", "S_SUPPORT_WEARSTRIPS"},
@@ -84,10 +79,29 @@ TEST(HeldNotifications, APassTellsEveryResultAtMostOnce) {
         dm.PickLookup(field, key);
     for (const auto& [field, text] : {std::pair{"lengte", "12"},
                                       {"breedte", "600"},
-                                      {"belasting", "30"},
+                                      {load, value},
                                       {"diameter", "65"},
                                       {"matsnelheid", "30"}})
         dm.EnterText(field, text);
+}
+
+//! A belt module on the delivered data and language files, on its template.
+class BeltPasses : public ::testing::Test {
+protected:
+    BeltPasses() {
+        zrn::test::StartProgramLanguage(taal);
+        dm.SetDataDirectory(zrn::test::DeliveredDataDir());
+        dm.SetTaalComponent(&taal);
+        dm.ResetAll();
+    }
+
+    zrn::test::NumberFormatGuard format{'.'};
+    lang::TTaalComponent taal;
+    belt::Tdm_mat dm;
+};
+
+TEST_F(BeltPasses, APassTellsEveryResultAtMostOnce) {
+    TypeBeltProject(dm, "belasting", "30");
     ASSERT_EQ(dm.CheckInput(), nullptr);
 
     Counter record;
@@ -107,6 +121,24 @@ TEST(HeldNotifications, APassTellsEveryResultAtMostOnce) {
     EXPECT_EQ(record.other, 0);
     // The load rows a pass rewrites are redrawn once, not row by row.
     EXPECT_LE(loadRows.Total(), ran);
+}
+
+TEST_F(BeltPasses, AValueWhoseRuleWritesAnotherFieldRunsOnePass) {
+    // Typing the products per hour makes them lead over the speed: the rule writes that
+    // flag while the typed value is checked, and only the typed value starts the pass.
+    TypeBeltProject(dm, "gewicht", "500");
+    ASSERT_EQ(dm.CheckInput(), nullptr);
+    ASSERT_FALSE(dm.Invoer("product_leading").asBoolean());
+
+    const int passes = dm.PassCount();
+    dm.EnterText("product_per_uur", "3000");
+    EXPECT_EQ(dm.PassCount() - passes, 1);
+    EXPECT_TRUE(dm.Invoer("product_leading").asBoolean());
+    // The pass saw both: the speed follows the products per hour.
+    const double speed = dm.Invoer("matsnelheid").asFloat();
+    EXPECT_NE(speed, 30.0);
+    dm.EnterText("product_per_uur", "3000");
+    EXPECT_DOUBLE_EQ(dm.Invoer("matsnelheid").asFloat(), speed);
 }
 
 } // namespace

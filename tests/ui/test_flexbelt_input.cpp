@@ -227,6 +227,21 @@ TEST_F(FlexbeltInputWindow, LeavingTheLastColumnOfAnEmptyNewRowTwiceOpensTheResu
     EXPECT_TRUE(W().ExistingResultsWindow()->isVisible());
 }
 
+TEST_F(FlexbeltInputWindow, TheResultsButtonOnAnEmptyNewRowOpensTheResults) {
+    TypeProject();
+    Press();
+    Press();
+    Press();
+    ASSERT_EQ(Cursor(), std::make_pair(6, std::string("lengte")));
+    const int rows = Dm().cds_invoer_zones.recordCount();
+    W().act_results->trigger();
+    Settle();
+    ASSERT_NE(W().ExistingResultsWindow(), nullptr);
+    EXPECT_TRUE(W().ExistingResultsWindow()->isVisible());
+    EXPECT_EQ(Dm().cds_invoer_zones.recordCount(), rows - 1) << "the empty row was dropped";
+    EXPECT_EQ(Dm().CheckInput(), nullptr);
+}
+
 TEST_F(FlexbeltInputWindow, RefusedWidthsAndRadiiSayWhyAndKeepTheValue) {
     TypeProject();
     MessageCatcher messages;

@@ -66,41 +66,32 @@ void ExpectHints(ModuleInputWindow& window, lang::TTaalComponent& taal) {
     }
 }
 
+//! The hints in every language and both unit systems.
+void ExpectHintsInEveryLanguage(ModuleInputWindow& window, lang::TTaalComponent& taal) {
+    for (const char* language : kLanguages) {
+        for (const lang::TEenheid unit : {lang::ehMetrisch, lang::ehImperial}) {
+            SCOPED_TRACE(std::string(language) + (unit == lang::ehImperial ? " imperial" : ""));
+            taal.SetTaal(language);
+            taal.SetEenheid(unit);
+            ExpectHints(window, taal);
+        }
+    }
+}
+
 class BeltHints : public BeltWindowTest {};
 class ChainHints : public ChainWindowTest {};
 class FlexbeltHints : public FlexbeltWindowTest {};
 
 TEST_F(BeltHints, EveryInputHasAHintWithItsUnitInEveryLanguage) {
-    for (const char* language : kLanguages) {
-        for (const lang::TEenheid unit : {lang::ehMetrisch, lang::ehImperial}) {
-            SCOPED_TRACE(std::string(language) + (unit == lang::ehImperial ? " imperial" : ""));
-            taal_.SetTaal(language);
-            taal_.SetEenheid(unit);
-            ExpectHints(W(), taal_);
-        }
-    }
+    ExpectHintsInEveryLanguage(W(), taal_);
 }
 
 TEST_F(ChainHints, EveryInputHasAHintWithItsUnitInEveryLanguage) {
-    for (const char* language : kLanguages) {
-        for (const lang::TEenheid unit : {lang::ehMetrisch, lang::ehImperial}) {
-            SCOPED_TRACE(std::string(language) + (unit == lang::ehImperial ? " imperial" : ""));
-            taal_.SetTaal(language);
-            taal_.SetEenheid(unit);
-            ExpectHints(W(), taal_);
-        }
-    }
+    ExpectHintsInEveryLanguage(W(), taal_);
 }
 
 TEST_F(FlexbeltHints, EveryInputHasAHintWithItsUnitInEveryLanguage) {
-    for (const char* language : kLanguages) {
-        for (const lang::TEenheid unit : {lang::ehMetrisch, lang::ehImperial}) {
-            SCOPED_TRACE(std::string(language) + (unit == lang::ehImperial ? " imperial" : ""));
-            taal_.SetTaal(language);
-            taal_.SetEenheid(unit);
-            ExpectHints(W(), taal_);
-        }
-    }
+    ExpectHintsInEveryLanguage(W(), taal_);
 }
 
 //! The program's decimal separator for one test.

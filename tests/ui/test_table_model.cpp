@@ -102,6 +102,37 @@ TEST_F(TableModelTest, StaysConsistentWhileRowsComeAndGo) {
     EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
 }
 
+TEST_F(TableModelTest, NewValuesInTheSameRowsKeepTheViewsPlaceAndTitles) {
+    // What a calculation pass does to the rows it fills: values rewritten while the views
+    // hear nothing, then one refresh.
+    TableModel model;
+    model.setTable(&t.zones);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy titles(&model, &QAbstractItemModel::headerDataChanged);
+    t.zones.disableControls();
+    t.zones.last();
+    t.zones.edit();
+    t.zoneLengte.setAsFloat(8);
+    t.zones.post();
+    t.zones.enableControls();
+    EXPECT_EQ(Column(model, 1), (QStringList{"5", "8"}));
+    EXPECT_EQ(reset.size(), 0);
+    EXPECT_EQ(titles.size(), 0);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex(), model.index(0, 0));
+    EXPECT_EQ(changed.at(0).at(1).toModelIndex(),
+              model.index(model.rowCount() - 1, model.columnCount() - 1));
+
+    // Another number of rows is a new list.
+    t.zones.disableControls();
+    t.zones.append();
+    t.zones.post();
+    t.zones.enableControls();
+    EXPECT_EQ(reset.size(), 1);
+    EXPECT_EQ(model.rowCount(), 3);
+}
+
 TEST_F(TableModelTest, FieldChangesAreAnnouncedForTheCurrentRow) {
     TableModel model;
     model.setTable(&t.zones);

@@ -5,10 +5,14 @@
 
 namespace zrn::ui {
 
-FieldLink::FieldLink(std::function<void()> changed) : changed_(std::move(changed)) {}
+FieldLink::FieldLink(std::function<void()> changed) : changed_(std::move(changed)) {
+    ++links_;
+}
 
 // Leaving the table is done by the observer base.
-FieldLink::~FieldLink() = default;
+FieldLink::~FieldLink() {
+    --links_;
+}
 
 void FieldLink::setDataSource(ds::DataSource* source) {
     source_ = source;
@@ -91,6 +95,7 @@ void FieldLink::bind(ds::Table* table) {
 }
 
 void FieldLink::changed() {
+    ++notifications_;
     if (changed_)
         changed_();
 }

@@ -50,6 +50,12 @@ public:
     //! is in edit or insert state.
     bool ensureEditing();
 
+    //! How many times links have told their controls to show their field again, over the
+    //! program's run (for measuring what one change costs the windows).
+    static long long NotificationCount() { return notifications_; }
+    //! The number of links alive: one per bound control.
+    static long long LinkCount() { return links_; }
+
     void fieldChanged(ds::Table& table, ds::Field& field) override;
     void recordChanged(ds::Table& table) override;
     void scrolled(ds::Table& table) override;
@@ -62,6 +68,9 @@ public:
 private:
     void bind(ds::Table* table);
     void changed();
+
+    static inline long long notifications_ = 0;
+    static inline long long links_ = 0;
 
     std::function<void()> changed_;
     ds::DataSource ownSource_;

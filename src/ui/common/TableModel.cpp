@@ -283,6 +283,18 @@ void TableModel::rowsRemoved(ds::Table& table, int first, int count) {
 }
 
 void TableModel::refreshed(ds::Table&) {
+    // The same rows and columns with new values (what a calculation pass leaves): the cells
+    // are shown again, while the view keeps its current cell, scroll position and titles.
+    const std::vector<std::string> columns = columns_;
+    resetColumns();
+    const int rows = table_ ? table_->recordCount() : 0;
+    if (columns_ == columns && rows == rows_) {
+        if (rows_ > 0 && !columns_.empty())
+            emit dataChanged(index(0, 0), index(rows_ - 1, static_cast<int>(columns_.size()) - 1));
+        emit currentRowChanged(currentRow());
+        return;
+    }
+    columns_ = columns;
     reload();
 }
 

@@ -182,15 +182,7 @@ QWidget* Tfrm_flex_mat_inv::BuildLayoutGroup() {
     connect(
         grd_layout, &CurveLayoutGrid::inputFinished, this,
         [this] {
-            guarded(this, [this] {
-                // The untouched new row the cursor stands in is no layout row yet: the input
-                // check would take it for a curve without an angle.
-                ds::Table& rows = DataModule().cds_invoer_zones;
-                if (!grd_layout->isEditing() && rows.isActive() &&
-                    rows.state() == ds::TableState::Insert && !rows.modified())
-                    rows.cancel();
-                act_resultsExecute();
-            });
+            act_resultsExecute();
         },
         Qt::QueuedConnection);
     return grp_layout;

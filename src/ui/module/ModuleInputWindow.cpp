@@ -23,6 +23,7 @@
 #include "ui/lang/TaalLabel.h"
 #include "ui/lang/TaalQt.h"
 #include "ui/module/CandidatesWindow.h"
+#include "ui/module/LayoutGrid.h"
 #include "ui/module/ModuleResultsWindow.h"
 #include "ui/module/WindowParts.h"
 
@@ -485,6 +486,16 @@ void ModuleInputWindow::act_resultsExecute() {
         return;
     if (focused)
         focused->setFocus(Qt::OtherFocusReason);
+    // A new layout row nothing was typed into is no row yet: the input check would count it
+    // (a curve without an angle) and open nothing. Not under an open cell editor: the grid
+    // drops that row itself when the editor closes.
+    ds::Table& rows = module_->LayoutRows();
+    bool cellEditorOpen = false;
+    for (const LayoutGrid* grid : findChildren<LayoutGrid*>())
+        cellEditorOpen = cellEditorOpen || grid->isEditing();
+    if (!cellEditorOpen && rows.isActive() && rows.state() == ds::TableState::Insert &&
+        !rows.modified() && !guarded(this, [&rows] { rows.cancel(); }))
+        return;
     ds::Field* blocking = module_->CheckInput();
     MarkMissing(blocking);
     if (blocking)
