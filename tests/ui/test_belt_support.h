@@ -1,72 +1,13 @@
 #pragma once
 
-#include "UiTestSupport.h"
+#include "test_module_window_support.h"
 
 #include "belt/d_mat.h"
-#include "common/TextHelpers.h"
-#include "dataset/Field.h"
-#include "dataset/Table.h"
-#include "lang/MetricField.h"
-#include "lang/TaalComponent.h"
-#include "rtl/Paths.h"
-#include "ui/app/ImageList.h"
-#include "ui/common/FileDialogs.h"
 #include "ui/belt/MAT_INV.h"
-#include "ui/belt/Mat_uitv.h"
 #include "ui/belt/MatZoneGrid.h"
-#include "ui/common/TDBCheckBox.h"
-#include "ui/common/TDBEdit.h"
-#include "ui/common/TDBLookupComboBox.h"
-#include "ui/common/TableModel.h"
-#include "ui/lang/TaalAction.h"
-#include "ui/lang/TaalLabel.h"
-#include "ui/lang/TaalQt.h"
-
-#include <QApplication>
-#include <QDialog>
-#include <QHeaderView>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QMenu>
-#include <QMenuBar>
-#include <QToolBar>
-#include <QPointer>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
-
-#include <deque>
-#include <memory>
-#include <string>
-#include <vector>
+#include "ui/belt/Mat_uitv.h"
 
 namespace zrn::ui::test {
-
-//! Answers every modal dialog that opens while it lives by accepting it (OK on the warning
-//! dialog) and notes its caption.
-class DialogAccepter {
-public:
-    DialogAccepter() {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                captions << dialog->windowTitle();
-                dialog->accept();
-            }
-        });
-        timer_.start();
-    }
-    QStringList captions;
-
-private:
-    QTimer timer_;
-};
-
-//! Lets queued focus moves, redraws and chart updates happen.
-inline void Settle() {
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-}
 
 //! One field of the belt project a test types in: the field, the control's text and how to
 //! enter it (typed into an edit, or a list entry reached by typing its first letters).
@@ -77,76 +18,8 @@ struct Entry {
 
 //! A belt input window on the delivered data and language files, in English and metric
 //! units, shown and active; file dialogs are answered from a queue (an empty queue cancels).
-class BeltWindowTest : public UiTest {
+class BeltWindowTest : public ModuleWindowTest<TMat_Invoer, belt::Tdm_mat> {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        taal_.SetLoading(true);
-        taal_.SetTaal("engels");
-        taal_.SetLoading(false);
-        taal_.SetTaalDirectory(rtl::ExeDirectory() + "taal/");
-        previousHook_ = SetFileDialogHook([this](const TFileDialogRequest& request) {
-            dialogs.push_back(request);
-            if (answers.empty())
-                return QString();
-            const QString answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
-        window_ = new TMat_Invoer;
-        // A changed project is discarded unless a test answers the save question itself.
-        ModuleInputWindow::SaveQuestionHook() = [](ModuleInputWindow&, const QString&) {
-            return QMessageBox::Discard;
-        };
-        window_->SetTaalComponent(&taal_);
-        window_->SetProjectDirectory(rtl::ExeDirectory() + "opslag");
-        window_->SetImages(Images());
-        Activate(*window_);
-    }
-
-    void TearDown() override {
-        delete window_.data();
-        ModuleInputWindow::SaveQuestionHook() = nullptr;
-        EXPECT_TRUE(shown_.messages.isEmpty())
-            << "unexpected message: " << shown_.messages.join(QStringLiteral(" | ")).toStdString();
-        SetFileDialogHook(std::move(previousHook_));
-        UiTest::TearDown();
-    }
-
-    static const ImageList& Images() {
-        static const ImageList images = ImageList::MainImages();
-        return images;
-    }
-
-    TMat_Invoer& W() { return *window_; }
-    belt::Tdm_mat& Dm() { return window_->DataModule(); }
-
-    //! Makes the input window the active one again (a results or graph window of its own
-    //! may have taken over).
-    void Front() {
-        if (!W().isActiveWindow())
-            Activate(W());
-    }
-
-    //! Tabs into an edit, types text over what it shows and tabs on.
-    void Type(TDBEdit* edit, const QString& text) {
-        Front();
-        TabInto(*edit);
-        // Tabbing into an edit selects its text, so typing replaces it.
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Tab);
-        Settle();
-    }
-
-    //! Tabs into a lookup box and types the first letters of an entry, then tabs on.
-    void Choose(TDBLookupComboBox* combo, const QString& prefix) {
-        Front();
-        TabInto(*combo);
-        QTest::keyClicks(combo, prefix);
-        QTest::keyClick(combo, Qt::Key_Tab);
-        Settle();
-    }
-
     //! Types text into a cell of the zone grid (zone 1..10, column of the grid).
     void TypeZone(int zone, int column, const QString& text) {
         Front();
@@ -218,26 +91,6 @@ protected:
         dm->EnterZoneText(2, "temp", "45");
         return dm;
     }
-
-    //! The expected caption of a language label in the current language and unit system.
-    std::string ExpectedCaption(const TTaalLabel& label) {
-        if (!label.IsTaal())
-            return TaalToQt(lang::TaalUnitLabel(taal_, label.EenhCode())).toStdString();
-        std::string text = lang::TaalText(taal_, label.TaalCode());
-        if (label.FirstCharUpper())
-            text = common::CapitalizeFirst(text);
-        return TaalToQt(text).toStdString();
-    }
-
-    lang::TTaalComponent taal_;
-    //! Messages nobody expected; a test that expects one catches it itself.
-    MessageCatcher shown_;
-    QPointer<TMat_Invoer> window_;
-    std::vector<TFileDialogRequest> dialogs;
-    std::deque<QString> answers;
-
-private:
-    FileDialogHook previousHook_;
 };
 
 } // namespace zrn::ui::test

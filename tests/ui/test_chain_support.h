@@ -1,109 +1,17 @@
 #pragma once
 
-#include "test_belt_support.h"
+#include "test_module_window_support.h"
 
 #include "chain/d_ketting.h"
 #include "ui/chain/f_KET_INV.h"
 #include "ui/chain/f_ket_uitv.h"
-#include "ui/module/CurveLayoutGrid.h"
-
-#include <QLineEdit>
 
 namespace zrn::ui::test {
 
 //! A chain input window on the delivered data and language files, in English and metric
 //! units, shown and active; file dialogs are answered from a queue (an empty queue cancels).
-class ChainWindowTest : public UiTest {
+class ChainWindowTest : public CurveWindowTest<TFrm_Ket_Invoer, chain::Tdm_ketting> {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        taal_.SetLoading(true);
-        taal_.SetTaal("engels");
-        taal_.SetLoading(false);
-        taal_.SetTaalDirectory(rtl::ExeDirectory() + "taal/");
-        previousHook_ = SetFileDialogHook([this](const TFileDialogRequest& request) {
-            dialogs.push_back(request);
-            if (answers.empty())
-                return QString();
-            const QString answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
-        window_ = new TFrm_Ket_Invoer;
-        // A changed project is discarded unless a test answers the save question itself.
-        ModuleInputWindow::SaveQuestionHook() = [](ModuleInputWindow&, const QString&) {
-            return QMessageBox::Discard;
-        };
-        window_->SetTaalComponent(&taal_);
-        window_->SetProjectDirectory(rtl::ExeDirectory() + "opslag");
-        window_->SetImages(BeltImages());
-        Activate(*window_);
-    }
-
-    void TearDown() override {
-        delete window_.data();
-        ModuleInputWindow::SaveQuestionHook() = nullptr;
-        EXPECT_TRUE(shown_.messages.isEmpty())
-            << "unexpected message: " << shown_.messages.join(QStringLiteral(" | ")).toStdString();
-        SetFileDialogHook(std::move(previousHook_));
-        UiTest::TearDown();
-    }
-
-    static const ImageList& BeltImages() {
-        static const ImageList images = ImageList::MainImages();
-        return images;
-    }
-
-    TFrm_Ket_Invoer& W() { return *window_; }
-    chain::Tdm_ketting& Dm() { return window_->DataModule(); }
-    CurveLayoutGrid& Grid() { return *window_->grd_layout; }
-
-    //! Makes the input window the active one again.
-    void Front() {
-        if (!W().isActiveWindow())
-            Activate(W());
-    }
-
-    //! Tabs into an edit, types text over what it shows and tabs on.
-    void Type(TDBEdit* edit, const QString& text) {
-        Front();
-        TabInto(*edit);
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Tab);
-        Settle();
-    }
-
-    //! Tabs into a lookup box and types the first letters of an entry, then tabs on.
-    void Choose(TDBLookupComboBox* combo, const QString& prefix) {
-        Front();
-        TabInto(*combo);
-        QTest::keyClicks(combo, prefix);
-        QTest::keyClick(combo, Qt::Key_Tab);
-        Settle();
-    }
-
-    //! Types into whatever has the focus in the grid (the grid opens a cell editor on the
-    //! first key; the editor takes the rest).
-    void Keys(const QString& text) {
-        // An open cell editor holds its text selected: what is typed replaces it.
-        if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
-            editor->selectAll();
-        for (const QChar ch : text)
-            QTest::keyClicks(QApplication::focusWidget(), QString(ch));
-        Settle();
-    }
-    //! Presses a key where the focus is (Tab by default).
-    void Press(Qt::Key key = Qt::Key_Tab, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-        Settle();
-    }
-    //! The layout row number and the field of the grid's cursor.
-    std::pair<int, std::string> Cursor() {
-        const QModelIndex current = Grid().currentIndex();
-        const ds::Field* field = Grid().tableModel()->fieldAt(current.column());
-        return {Grid().IndexAt(current.row()), field ? field->name() : std::string()};
-    }
-
     //! The conveyor of these tests, typed in as a user does: three 300 K83 tracks of PET
     //! bottles on UHMW-PE guides, dry, at 30 m/min.
     void TypeRecord() {
@@ -188,25 +96,6 @@ protected:
         dm->EnterZoneText(5, "lengte", "500");
         return dm;
     }
-
-    //! The expected caption of a language label in the current language and unit system.
-    std::string ExpectedCaption(const TTaalLabel& label) {
-        if (!label.IsTaal())
-            return TaalToQt(lang::TaalUnitLabel(taal_, label.EenhCode())).toStdString();
-        std::string text = lang::TaalText(taal_, label.TaalCode());
-        if (label.FirstCharUpper())
-            text = common::CapitalizeFirst(text);
-        return TaalToQt(text).toStdString();
-    }
-
-    lang::TTaalComponent taal_;
-    MessageCatcher shown_;
-    QPointer<TFrm_Ket_Invoer> window_;
-    std::vector<TFileDialogRequest> dialogs;
-    std::deque<QString> answers;
-
-private:
-    FileDialogHook previousHook_;
 };
 
 } // namespace zrn::ui::test

@@ -1,3 +1,4 @@
+#include "test_belt_support.h"
 #include "test_chain_support.h"
 #include "test_flexbelt_support.h"
 

@@ -4,10 +4,7 @@
 #include "common/TextHelpers.h"
 #include "dataset/Field.h"
 #include "dataset/Table.h"
-#include "dataset/TableObserver.h"
-#include "lang/MetricField.h"
 #include "lang/TaalComponent.h"
-#include "rtl/Format.h"
 #include "ui/app/ImageList.h"
 #include "ui/app/ModuleRegistry.h"
 #include "ui/belt/MatZoneGrid.h"
@@ -20,6 +17,7 @@
 #include "ui/lang/TaalLabel.h"
 #include "ui/lang/TaalQt.h"
 #include "ui/module/FieldRows.h"
+#include "ui/module/FieldWatcher.h"
 #include "ui/module/WindowParts.h"
 
 #include <QApplication>
@@ -30,8 +28,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <map>
-
 namespace zrn::ui {
 
 namespace {
@@ -41,63 +37,7 @@ constexpr int kEditWidth = 110;
 //! The column of a form grid that takes the spare width.
 constexpr int kStretchColumn = 3;
 
-//! The stored form of a field's value: metric for a quantity, whatever is shown.
-std::string StoredText(const ds::Field& field) {
-    if (field.isNull())
-        return {};
-    if (const auto* metric = dynamic_cast<const lang::TMetricField*>(&field))
-        return rtl::FloatToStr(metric->MetricValue());
-    // A yes/no field's text is its display value, which follows the language.
-    if (field.type() == ds::FieldType::Boolean)
-        return field.asBoolean() ? "1" : "0";
-    return field.asString();
-}
-
 } // namespace
-
-// ---- the record watcher ----
-
-// Tells the window of changes of the chosen materials. A unit switch asks every control to
-// show a value again without changing it, so a change counts only when the stored value
-// differs from the one seen last.
-class TMat_Invoer::RecordWatcher : public ds::TableObserver {
-public:
-    explicit RecordWatcher(TMat_Invoer& window) : window_(window) {
-        if (window_.DataModule().cds_invoer.isActive())
-            Remember();
-        window_.DataModule().cds_invoer.attach(*this);
-    }
-
-    void fieldChanged(ds::Table&, ds::Field& field) override {
-        const std::string& name = field.name();
-        if (name != "p_mat_code" && name != "g_mat_code")
-            return;
-        const std::string now = StoredText(field);
-        std::string& before = seen_[name];
-        if (now == before)
-            return;
-        before = now;
-        guarded(&window_, [&] { window_.MaterialChanged(name); });
-    }
-    void recordChanged(ds::Table&) override { Resync(); }
-    void refreshed(ds::Table&) override { Resync(); }
-    void scrolled(ds::Table&) override { Resync(); }
-
-private:
-    void Remember() {
-        for (const char* name : {"p_mat_code", "g_mat_code"})
-            seen_[name] = StoredText(window_.DataModule().Invoer(name));
-    }
-    void Resync() {
-        if (!window_.DataModule().cds_invoer.isActive())
-            return;
-        Remember();
-        window_.SyncFrictionPanels();
-    }
-
-    TMat_Invoer& window_;
-    std::map<std::string, std::string> seen_;
-};
 
 // ---- creation ----
 
@@ -111,7 +51,12 @@ TMat_Invoer::TMat_Invoer(QWidget* parent)
     QWidget* client = BuildForm();
     SetTabOrder();
     BindControls();
-    watcher_ = std::make_unique<RecordWatcher>(*this);
+    watcher_ = std::make_unique<FieldWatcher>(DataModule().cds_invoer,
+                                              std::vector<std::string>{"p_mat_code", "g_mat_code"});
+    watcher_->onChanged = [this](ds::Field& field) {
+        guarded(this, [&] { MaterialChanged(field.name()); });
+    };
+    watcher_->onReplaced = [this] { SyncFrictionPanels(); };
     // The calculation fills the load from a typed weight; only a load the user types
     // replaces the weight.
     connect(edt_load, &TDBEdit::committed, this, [this] {
@@ -140,12 +85,7 @@ ModuleResultsWindow* TMat_Invoer::CreateResultsWindow() {
 }
 
 QWidget* TMat_Invoer::BuildForm() {
-    auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("pnl_client"));
-    auto* columns = new QHBoxLayout(client);
-    columns->setContentsMargins(6, 6, 6, 6);
-    columns->setSpacing(6);
-
+    QHBoxLayout* columns = NewFormColumns(this);
     auto* left = new QVBoxLayout;
     left->addWidget(BuildBeltGroup());
     left->addWidget(BuildProductGroup());
@@ -159,7 +99,7 @@ QWidget* TMat_Invoer::BuildForm() {
     columns->addLayout(left);
     columns->addLayout(middle);
     columns->addLayout(right);
-    return client;
+    return columns->parentWidget();
 }
 
 QWidget* TMat_Invoer::BuildBeltGroup() {
@@ -282,77 +222,63 @@ QWidget* TMat_Invoer::BuildZonesGroup() {
 }
 
 void TMat_Invoer::SetTabOrder() {
-    const QList<QWidget*> order = {Edit1,
-                                   cbx_mat,
-                                   Edit2,
-                                   Edit3,
-                                   cbx_product,
-                                   edt_frc_prod,
-                                   edt_load,
-                                   edt_weight,
-                                   edt_diameter,
-                                   Edit7,
-                                   cbx_support,
-                                   cbx_geleiding,
-                                   Edit13,
-                                   Edit8,
-                                   cbx_smering,
-                                   Edit9,
-                                   Edit10,
-                                   Edit11,
-                                   cbx_tandwiel,
-                                   cbx_boring,
-                                   Edit12,
-                                   chk_centerdrive,
-                                   edt_frc_geleiding,
-                                   grd_zones};
-    for (int i = 0; i + 1 < order.size(); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    SetTabChain({Edit1,
+                 cbx_mat,
+                 Edit2,
+                 Edit3,
+                 cbx_product,
+                 edt_frc_prod,
+                 edt_load,
+                 edt_weight,
+                 edt_diameter,
+                 Edit7,
+                 cbx_support,
+                 cbx_geleiding,
+                 Edit13,
+                 Edit8,
+                 cbx_smering,
+                 Edit9,
+                 Edit10,
+                 Edit11,
+                 cbx_tandwiel,
+                 cbx_boring,
+                 Edit12,
+                 chk_centerdrive,
+                 edt_frc_geleiding,
+                 grd_zones});
 }
 
 void TMat_Invoer::BindControls() {
-    belt::Tdm_mat& dm = DataModule();
-    ds::Table* invoer = &dm.cds_invoer;
-    const std::pair<TDBEdit*, const char*> edits[] = {{Edit1, "project"},
-                                                      {Edit2, "lengte"},
-                                                      {Edit3, "breedte"},
-                                                      {edt_frc_prod, "frc_prod_afw"},
-                                                      {edt_load, "belasting"},
-                                                      {edt_weight, "gewicht"},
-                                                      {edt_diameter, "diameter"},
-                                                      {Edit7, "bezettingsgraad"},
-                                                      {Edit13, "product_per_uur"},
-                                                      {Edit8, "matsnelheid"},
-                                                      {Edit9, "stuw"},
-                                                      {Edit10, "hoogteverschil"},
-                                                      {Edit11, "temp_zones"},
-                                                      {Edit12, "aslengte"},
-                                                      {edt_frc_geleiding, "frc_geleiding_afw"}};
-    for (const auto& [edit, field] : edits) {
-        edit->setTable(invoer);
-        edit->setDataField(field);
-    }
-    const std::pair<TDBLookupComboBox*, std::pair<const char*, const char*>> combos[] = {
-        {cbx_mat, {"mattype", "mattype"}},
-        {cbx_product, {"p_mat_code", "materiaal"}},
-        {cbx_support, {"geleidingsmateriaal", "Support"}},
-        {cbx_geleiding, {"g_mat_code", "materiaal"}},
-        {cbx_smering, {"smering", "smeer_oms"}},
-        {cbx_tandwiel, {"tandwiel_grootte", "TandenDP"}},
-        {cbx_boring, {"asdiameter", "boring"}}};
-    for (const auto& [combo, names] : combos) {
-        combo->setTable(invoer);
-        combo->setDataField(names.first);
-        combo->setListSource(dm.LookupTable(names.first), dm.LookupKeyField(names.first),
-                             names.second);
-    }
+    BindEdits({{Edit1, "project"},
+               {Edit2, "lengte"},
+               {Edit3, "breedte"},
+               {edt_frc_prod, "frc_prod_afw"},
+               {edt_load, "belasting"},
+               {edt_weight, "gewicht"},
+               {edt_diameter, "diameter"},
+               {Edit7, "bezettingsgraad"},
+               {Edit13, "product_per_uur"},
+               {Edit8, "matsnelheid"},
+               {Edit9, "stuw"},
+               {Edit10, "hoogteverschil"},
+               {Edit11, "temp_zones"},
+               {Edit12, "aslengte"},
+               {edt_frc_geleiding, "frc_geleiding_afw"}});
+    BindLookups({{cbx_mat, "mattype", "mattype"},
+                 {cbx_product, "p_mat_code", "materiaal"},
+                 {cbx_support, "geleidingsmateriaal", "Support"},
+                 {cbx_geleiding, "g_mat_code", "materiaal"},
+                 {cbx_smering, "smering", "smeer_oms"},
+                 {cbx_tandwiel, "tandwiel_grootte", "TandenDP"},
+                 {cbx_boring, "asdiameter", "boring"}});
+    ds::Table* invoer = &DataModule().cds_invoer;
     chk_centerdrive->setTable(invoer);
     chk_centerdrive->setDataField("aandrijving_centraal");
     txt_centerdrive->setTable(invoer);
     txt_centerdrive->setDataField("aandrijving_centraal");
     txt_invoerwarning->setTable(invoer);
     txt_invoerwarning->setDataField("uit_invoerwarning");
-    grd_zones->SetDataModule(&dm);
+    grd_zones->SetDataModule(&DataModule());
 }
 
 // ---- language ----

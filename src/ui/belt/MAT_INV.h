@@ -14,6 +14,7 @@ class Tdm_mat;
 
 namespace zrn::ui {
 
+class FieldWatcher;
 class TDBCheckBox;
 class TDBEdit;
 class TDBLookupComboBox;
@@ -85,9 +86,6 @@ protected:
     void ProjectReplaced() override;
 
 private:
-    //! Reacts to changes of the chosen materials: the friction panels.
-    class RecordWatcher;
-
     QWidget* BuildForm();
     QWidget* BuildBeltGroup();
     QWidget* BuildProductGroup();
@@ -103,7 +101,8 @@ private:
     QWidget* FrictionPanel(const std::string& fieldName) const;
     TDBEdit* FrictionEdit(const std::string& fieldName) const;
 
-    std::unique_ptr<RecordWatcher> watcher_;
+    //! Follows the chosen materials for the friction panels.
+    std::unique_ptr<FieldWatcher> watcher_;
 };
 
 } // namespace zrn::ui

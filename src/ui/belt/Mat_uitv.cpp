@@ -10,7 +10,6 @@
 #include "ui/belt/f_graf_mat.h"
 #include "ui/common/ErrorDisplay.h"
 #include "ui/common/MdiChild.h"
-#include "ui/common/TDBMemo.h"
 #include "ui/common/TDBText.h"
 #include "ui/common/TableModel.h"
 #include "ui/lang/TaalAction.h"
@@ -31,18 +30,6 @@
 #include <QVBoxLayout>
 
 namespace zrn::ui {
-
-namespace {
-
-QGridLayout* NewGrid(QWidget* body) {
-    auto* grid = new QGridLayout(body);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(3);
-    return grid;
-}
-
-} // namespace
 
 // ---- following the record ----
 
@@ -124,7 +111,7 @@ void TMat_uitvoer::BuildForm() {
     left->addStretch(1);
     auto* right = new QVBoxLayout;
     right->addWidget(BuildResultsGroup());
-    right->addWidget(BuildRemarksGroup(), 1);
+    right->addWidget(BuildRemarksGroup(4), 1);
     columns->addLayout(left);
     columns->addLayout(right, 1);
     column->addLayout(columns, 1);
@@ -133,17 +120,10 @@ void TMat_uitvoer::BuildForm() {
 
 QWidget* TMat_uitvoer::BuildFrictionGroup() {
     grp_friction = NewGroup("grp_friction", this);
-    QWidget* body = NewGroupBody(grp_friction);
-    QGridLayout* grid = NewGrid(body);
-    const char* const rows[][2] = {{"S_PRODUCT_TO_BELT", "uit_wrijf_product"},
-                                   {"S_BELT_TO_SUPPORT_UPPER_PAR", "uit_wrijf_boven"},
-                                   {"S_BELT_TO_SUPPORT_LOWER_PAR", "uit_wrijf_onder"}};
-    int row = 0;
-    for (const auto& entry : rows) {
-        grid->addWidget(NewCaption(entry[0], body), row, 0);
-        grid->addWidget(NewValue(entry[1], body), row, 1);
-        ++row;
-    }
+    QGridLayout* grid = NewValueGrid(NewGroupBody(grp_friction));
+    AddValueRows(*grid, {{"S_PRODUCT_TO_BELT", "uit_wrijf_product"},
+                         {"S_BELT_TO_SUPPORT_UPPER_PAR", "uit_wrijf_boven"},
+                         {"S_BELT_TO_SUPPORT_LOWER_PAR", "uit_wrijf_onder"}});
     return grp_friction;
 }
 
@@ -155,40 +135,24 @@ QWidget* TMat_uitvoer::BuildResultsGroup() {
     columns->setSpacing(16);
 
     auto* first = new QWidget(body);
-    QGridLayout* grid = NewGrid(first);
-    struct Row {
-        const char* key;
-        const char* field;
-        const char* unit;  // unit code
-        const char* fixed; // fixed unit text
-    };
-    const Row rows[] = {
-        {"S_MAX_WORKING_LOAD", "uit_max_belasting", "N/M", nullptr},
-        {"S_BELT_LOAD", "uit_werk_belasting", "N/M", nullptr},
-        {"S_TORQUE", "uit_draaimoment", "NM", nullptr},
-        {"S_RPM", "uit_omwentelingen", nullptr, "1/min"},
-        {"S_SHAFT_POWER", "uit_vermogen_as", "WATT", nullptr},
-        {"S_MOTOR_POWER_(EFF_75%)", "uit_motorvermogen", "WATT", nullptr},
-        {"S_BELT_WEIGHT", "uit_matgewicht", "KG/M2", nullptr},
-        {"S_THERMAL_LENGTH_EXPANSION", "uit_uitzetting_lengte", "MM", nullptr},
-        {"S_THERMAL_WIDTH_EXPANSION", "uit_uitzetting_breedte", "MM", nullptr},
-        {"S_TOTAL_BELT_LENGTH", "uit_lengte_mat", "M", nullptr},
-        {"S_NR_OF_PRODUCTS_ON_CONVEY", "uit_product_op_baan", nullptr, nullptr},
-        {"S_NR_SPROCKETS_DRIVE", "uit_aandrijf_wielen", nullptr, nullptr},
-        {"S_NR_SPROCKETS_IDLER", "uit_retour_wielen", nullptr, nullptr},
-        {"S_NR_BEARINGS_DRIVE", "uit_lagers_aandrijfas", nullptr, nullptr},
-        {"S_NR_BEARINGS_IDLER", "uit_lagers_retouras", nullptr, nullptr},
-    };
-    int row = 0;
-    for (const Row& entry : rows) {
-        grid->addWidget(NewCaption(entry.key, first), row, 0);
-        grid->addWidget(NewValue(entry.field, first), row, 1);
-        if (entry.unit)
-            grid->addWidget(NewUnitLabel(entry.unit, first), row, 2);
-        else if (entry.fixed)
-            grid->addWidget(NewFixedUnit(QString::fromLatin1(entry.fixed), first), row, 2);
-        ++row;
-    }
+    QGridLayout* grid = NewValueGrid(first);
+    AddValueRows(*grid, {
+                            {"S_MAX_WORKING_LOAD", "uit_max_belasting", "N/M"},
+                            {"S_BELT_LOAD", "uit_werk_belasting", "N/M"},
+                            {"S_TORQUE", "uit_draaimoment", "NM"},
+                            {"S_RPM", "uit_omwentelingen", nullptr, "1/min"},
+                            {"S_SHAFT_POWER", "uit_vermogen_as", "WATT"},
+                            {"S_MOTOR_POWER_(EFF_75%)", "uit_motorvermogen", "WATT"},
+                            {"S_BELT_WEIGHT", "uit_matgewicht", "KG/M2"},
+                            {"S_THERMAL_LENGTH_EXPANSION", "uit_uitzetting_lengte", "MM"},
+                            {"S_THERMAL_WIDTH_EXPANSION", "uit_uitzetting_breedte", "MM"},
+                            {"S_TOTAL_BELT_LENGTH", "uit_lengte_mat", "M"},
+                            {"S_NR_OF_PRODUCTS_ON_CONVEY", "uit_product_op_baan"},
+                            {"S_NR_SPROCKETS_DRIVE", "uit_aandrijf_wielen"},
+                            {"S_NR_SPROCKETS_IDLER", "uit_retour_wielen"},
+                            {"S_NR_BEARINGS_DRIVE", "uit_lagers_aandrijfas"},
+                            {"S_NR_BEARINGS_IDLER", "uit_lagers_retouras"},
+                        });
     columns->addWidget(first);
 
     // The shafts: each value with its allowed maximum beside it.
@@ -196,7 +160,7 @@ QWidget* TMat_uitvoer::BuildResultsGroup() {
     auto* secondColumn = new QVBoxLayout(second);
     secondColumn->setContentsMargins(0, 0, 0, 0);
     auto* shafts = new QWidget(second);
-    QGridLayout* shaftGrid = NewGrid(shafts);
+    QGridLayout* shaftGrid = NewValueGrid(shafts);
     const QString degree = QString::fromUtf8("\u00B0");
     struct Shaft {
         const char* key;
@@ -217,7 +181,7 @@ QWidget* TMat_uitvoer::BuildResultsGroup() {
         return NewFixedUnit(degree, parent);
     };
     shaftGrid->addWidget(NewCaption("S_MAXIMUM", shafts), 0, 3, 1, 2);
-    row = 1;
+    int row = 1;
     for (const Shaft& entry : shaftRows) {
         shaftGrid->addWidget(NewCaption(entry.key, shafts), row, 0);
         shaftGrid->addWidget(NewValue(entry.value, shafts), row, 1);
@@ -263,27 +227,12 @@ QWidget* TMat_uitvoer::BuildLoadGroup() {
     return grp_load;
 }
 
-QWidget* TMat_uitvoer::BuildRemarksGroup() {
-    grp_remarks = NewGroup("grp_remarks", this);
-    QWidget* body = NewGroupBody(grp_remarks);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    mem_warning = new TDBMemo(body);
-    mem_warning->setObjectName(QStringLiteral("mem_warning"));
-    mem_warning->setMemoReadOnly(true);
-    mem_warning->setMinimumHeight(4 * mem_warning->fontMetrics().lineSpacing() + 12);
-    column->addWidget(mem_warning);
-    return grp_remarks;
-}
-
 // ---- wiring ----
 
 void TMat_uitvoer::ModuleChanged() {
     for (ds::Table* table : std::vector<ds::Table*>(follower_->observedTables()))
         table->detach(*follower_);
     belt::Tdm_mat* module = DataModule();
-    mem_warning->setTable(module ? &module->cds_invoer : nullptr);
-    mem_warning->setDataField("uit_warning");
     auto* model = static_cast<TableModel*>(loadTitles_->sourceModel());
     model->setTable(module ? &module->cds_load_zones : nullptr);
     if (module) {
@@ -310,7 +259,6 @@ void TMat_uitvoer::Relabel(lang::ITaalSubject& subject) {
     grp_friction->setTitle(text("S_COEFFICIENT_OF_FRICTION"));
     grp_results->setTitle(text("S_BELT_CALCULATION_RESULTS"));
     grp_load->setTitle(text("S_TABLE_OF_LOAD_INFORMATION"));
-    grp_remarks->setTitle(text("S_REMARKS"));
     loadTitles_->SetHeadings({text("S_ZONE"), text("S_STRENGTH"), text("S_CONTINUOUS"), QString(),
                               text("S_STARTMINUSUP"), QString()});
     grd_load->resizeColumnsToContents();

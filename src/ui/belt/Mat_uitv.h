@@ -15,7 +15,6 @@ class Tdm_mat;
 
 namespace zrn::ui {
 
-class TDBMemo;
 class Tfrm_graf_mat;
 
 //! The belt results window: every result of the input record with its label and unit, the
@@ -49,9 +48,7 @@ public:
     QGroupBox* grp_friction = nullptr; //!< "S_COEFFICIENT_OF_FRICTION"
     QGroupBox* grp_results = nullptr;  //!< "S_BELT_CALCULATION_RESULTS"
     QGroupBox* grp_load = nullptr;     //!< "S_TABLE_OF_LOAD_INFORMATION"
-    QGroupBox* grp_remarks = nullptr;  //!< "S_REMARKS"
     QTableView* grd_load = nullptr;    //!< the load rows
-    TDBMemo* mem_warning = nullptr;    //!< the warnings
 
 protected:
     void ModuleChanged() override;
@@ -67,7 +64,6 @@ private:
     QWidget* BuildFrictionGroup();
     QWidget* BuildResultsGroup();
     QWidget* BuildLoadGroup();
-    QWidget* BuildRemarksGroup();
     void ScheduleGraphUpdate();
 
     std::unique_ptr<RecordFollower> follower_;

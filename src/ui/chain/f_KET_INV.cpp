@@ -23,11 +23,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace zrn::ui {
 
@@ -61,10 +58,8 @@ TFrm_Ket_Invoer::TFrm_Ket_Invoer(QWidget* parent)
     SetTabOrder();
     BindControls();
     overrides_ = std::make_unique<FrictionOverrides>(DataModule(), lbl_friction);
-    overrides_->Add("c_mat_code", "frc_mat_code_curve", edt_frc_mat_code_curve);
-    overrides_->Add("g_mat_code_upper", "frc_mat_code_upper", edt_frc_mat_code_upper);
-    overrides_->Add("g_mat_code_return", "frc_mat_code_return", edt_frc_mat_code_return);
-    overrides_->Add("p_mat_code", "frc_mat_code_product", edt_frc_mat_code_product);
+    overrides_->AddGuideMaterials(edt_frc_mat_code_curve, edt_frc_mat_code_upper,
+                                  edt_frc_mat_code_return, edt_frc_mat_code_product);
     overrides_->Watch();
     watcher_ = std::make_unique<FieldWatcher>(DataModule().cds_invoer,
                                               std::vector<std::string>{"ketting"});
@@ -99,18 +94,14 @@ ModuleResultsWindow* TFrm_Ket_Invoer::CreateResultsWindow() {
 }
 
 QWidget* TFrm_Ket_Invoer::BuildForm() {
-    auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("pnl_client"));
-    auto* columns = new QHBoxLayout(client);
-    columns->setContentsMargins(6, 6, 6, 6);
-    columns->setSpacing(6);
+    QHBoxLayout* columns = NewFormColumns(this);
     auto* left = new QVBoxLayout;
     left->addWidget(BuildChainGroup());
     left->addWidget(BuildProductGroup());
     left->addStretch(1);
     columns->addLayout(left);
     columns->addWidget(BuildLayoutGroup(), 1);
-    return client;
+    return columns->parentWidget();
 }
 
 QWidget* TFrm_Ket_Invoer::BuildChainGroup() {
@@ -132,34 +123,19 @@ QWidget* TFrm_Ket_Invoer::BuildChainGroup() {
     edt_frc_mat_code_upper = NewEdit("edt_frc_mat_code_upper", body, kEditWidth);
     edt_frc_mat_code_return = NewEdit("edt_frc_mat_code_return", body, kEditWidth);
     edt_frc_mat_code_product = NewEdit("edt_frc_mat_code_product", body, kEditWidth);
-    lbl_friction = NewCaption("S_COEFFICIENT_OF_FRICTION", body);
-    lbl_friction->setObjectName(QStringLiteral("lbl_friction"));
-    lbl_friction->setWordWrap(true);
-    lbl_friction->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    lbl_friction = NewFrictionCaption(body);
 
-    TTaalLabel* project = NewCaption("S_PROJECTNAME", body);
-    project->setBuddy(ebProject);
-    grid->addWidget(project, 0, 0);
-    grid->addWidget(ebProject, 0, 1, 1, 3);
+    AddWideFieldRow(*grid, 0, "S_PROJECTNAME", ebProject, 3);
     AddFieldRow(*grid, 1, "S_CHAINTYPE", cbChaintype);
     AddFieldRow(*grid, 2, "S_MINUS_WIDTH", ebWidth, NewUnitLabel("MM", body));
     AddFieldRow(*grid, 3, "S_MINUS_MATERIAL", ebMaterial);
     grid->addWidget(lbl_friction, 3, 3);
-    const std::pair<const char*, std::pair<TDBLookupComboBox*, TDBEdit*>> materials[] = {
-        {"S_CURVE", {cbCurve, edt_frc_mat_code_curve}},
-        {"S_STRAIGHT_UPPER_PART", {cbUpper, edt_frc_mat_code_upper}},
-        {"S_STRAIGHT_RETURN_PART", {cbReturn, edt_frc_mat_code_return}},
-        {"S_MATERIAL_PRODUCT", {cbProduct, edt_frc_mat_code_product}},
-    };
-    int row = 4;
-    for (const auto& [key, controls] : materials) {
-        AddFieldRow(*grid, row, key, controls.first);
-        grid->addWidget(controls.second, row, 3);
-        controls.second->setVisible(false);
-        ++row;
-    }
-    // The coefficient column keeps its width while its edits come and go.
-    grid->setColumnMinimumWidth(3, kEditWidth);
+    AddMaterialRows(*grid, 4,
+                    {{"S_CURVE", cbCurve, edt_frc_mat_code_curve},
+                     {"S_STRAIGHT_UPPER_PART", cbUpper, edt_frc_mat_code_upper},
+                     {"S_STRAIGHT_RETURN_PART", cbReturn, edt_frc_mat_code_return},
+                     {"S_MATERIAL_PRODUCT", cbProduct, edt_frc_mat_code_product}},
+                    kEditWidth);
     return grp_chain;
 }
 
@@ -189,16 +165,7 @@ QWidget* TFrm_Ket_Invoer::BuildProductGroup() {
 
 QWidget* TFrm_Ket_Invoer::BuildLayoutGroup() {
     grp_layout = NewGroup("grp_layout", this);
-    QWidget* body = NewGroupBody(grp_layout);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    grd_layout = new CurveLayoutGrid(body);
-    grd_layout->setObjectName(QStringLiteral("grd_layout"));
-    grd_layout->setFrameShape(QFrame::NoFrame);
-    grd_layout->verticalHeader()->setDefaultSectionSize(grd_layout->fontMetrics().height() + 8);
-    grd_layout->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    grd_layout->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    column->addWidget(grd_layout, 1);
+    grd_layout = NewCurveLayoutGrid(grp_layout);
     connect(
         grd_layout, &CurveLayoutGrid::inputFinished, this,
         [this] { guarded(this, [this] { act_resultsExecute(); }); }, Qt::QueuedConnection);
@@ -206,52 +173,35 @@ QWidget* TFrm_Ket_Invoer::BuildLayoutGroup() {
 }
 
 void TFrm_Ket_Invoer::SetTabOrder() {
-    const QList<QWidget*> order = {ebProject,     cbChaintype,
-                                   cbCurve,       edt_frc_mat_code_curve,
-                                   cbUpper,       edt_frc_mat_code_upper,
-                                   cbReturn,      edt_frc_mat_code_return,
-                                   cbProduct,     edt_frc_mat_code_product,
-                                   ebProdperhour, ebSpeed,
-                                   cbSmering,     ebTracks,
-                                   cbSprocket,    ebProddiameter,
-                                   ebProdweight,  ebHeight,
-                                   grd_layout};
-    for (int i = 0; i + 1 < order.size(); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    SetTabChain({ebProject, cbChaintype, cbCurve, edt_frc_mat_code_curve, cbUpper,
+                 edt_frc_mat_code_upper, cbReturn, edt_frc_mat_code_return, cbProduct,
+                 edt_frc_mat_code_product, ebProdperhour, ebSpeed, cbSmering, ebTracks, cbSprocket,
+                 ebProddiameter, ebProdweight, ebHeight, grd_layout});
 }
 
 void TFrm_Ket_Invoer::BindControls() {
-    chain::Tdm_ketting& dm = DataModule();
-    ds::Table* invoer = &dm.cds_invoer;
-    const std::pair<TDBEdit*, const char*> edits[] = {
-        {ebProject, "project"},
-        {ebWidth, "breedte"},
-        {ebMaterial, "materiaal"},
-        {edt_frc_mat_code_curve, "frc_mat_code_curve"},
-        {edt_frc_mat_code_upper, "frc_mat_code_upper"},
-        {edt_frc_mat_code_return, "frc_mat_code_return"},
-        {edt_frc_mat_code_product, "frc_mat_code_product"},
-        {ebProdperhour, "product_per_uur"},
-        {ebSpeed, "matsnelheid"},
-        {ebTracks, "aantal_rijen"},
-        {ebProddiameter, "product_diameter"},
-        {ebProdweight, "product_gewicht"},
-        {ebHeight, "hoogteverschil"}};
-    for (const auto& [edit, field] : edits) {
-        edit->setTable(invoer);
-        edit->setDataField(field);
-    }
-    const std::pair<TDBLookupComboBox*, const char*> combos[] = {
-        {cbChaintype, "ketting"},        {cbCurve, "c_mat_code"},   {cbUpper, "g_mat_code_upper"},
-        {cbReturn, "g_mat_code_return"}, {cbProduct, "p_mat_code"}, {cbSmering, "smering"},
-        {cbSprocket, "tandwiel_grootte"}};
-    for (const auto& [combo, field] : combos) {
-        const module::LookupEntry* lookup = dm.FindLookup(field);
-        combo->setTable(invoer);
-        combo->setDataField(field);
-        combo->setListSource(lookup->list, lookup->keyField, lookup->listField);
-    }
-    grd_layout->SetDataModule(&dm, {"lengte", "hoek", "radius", "accumulatie", "bezetting"});
+    BindEdits({{ebProject, "project"},
+               {ebWidth, "breedte"},
+               {ebMaterial, "materiaal"},
+               {edt_frc_mat_code_curve, "frc_mat_code_curve"},
+               {edt_frc_mat_code_upper, "frc_mat_code_upper"},
+               {edt_frc_mat_code_return, "frc_mat_code_return"},
+               {edt_frc_mat_code_product, "frc_mat_code_product"},
+               {ebProdperhour, "product_per_uur"},
+               {ebSpeed, "matsnelheid"},
+               {ebTracks, "aantal_rijen"},
+               {ebProddiameter, "product_diameter"},
+               {ebProdweight, "product_gewicht"},
+               {ebHeight, "hoogteverschil"}});
+    BindLookups({{cbChaintype, "ketting"},
+                 {cbCurve, "c_mat_code"},
+                 {cbUpper, "g_mat_code_upper"},
+                 {cbReturn, "g_mat_code_return"},
+                 {cbProduct, "p_mat_code"},
+                 {cbSmering, "smering"},
+                 {cbSprocket, "tandwiel_grootte"}});
+    grd_layout->SetDataModule(&DataModule(),
+                              {"lengte", "hoek", "radius", "accumulatie", "bezetting"});
     grd_layout->SetCurvesAllowed([this] { return !DataModule().IsStraightChain(); });
 }
 
@@ -263,11 +213,7 @@ void TFrm_Ket_Invoer::Relabel(lang::ITaalSubject& subject) {
     grp_chain->setTitle(TaalToQt(text("S_CHAIN_AND_MATERIAL_SPECIF")));
     grp_product->setTitle(TaalToQt(common::CapitalizeFirst(text("S_PRODUCT_DETAILS_AND_CONVE"))));
     grp_layout->setTitle(TaalToQt(common::CapitalizeFirst(text("S_CONVEYOR_LAYOUT_FROM_IDLER"))));
-    // The caption over the coefficients wraps between its words, never within one.
-    int word = 0;
-    for (const QString& part : TaalToQt(text("S_COEFFICIENT_OF_FRICTION")).split(QLatin1Char(' ')))
-        word = std::max(word, lbl_friction->fontMetrics().horizontalAdvance(part));
-    lbl_friction->setMinimumWidth(std::max(kEditWidth, word + 2));
+    FitToWords(*lbl_friction, TaalToQt(text("S_COEFFICIENT_OF_FRICTION")), kEditWidth);
     // The sprocket texts are worked out in the language of the moment, and the data module
     // does not reopen their list: worked out again here, on the same sprocket.
     DataModule().cds_kettype_tandwiel.refresh();

@@ -28,12 +28,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace zrn::ui {
 
@@ -61,10 +58,8 @@ Tfrm_flex_mat_inv::Tfrm_flex_mat_inv(QWidget* parent)
     SetTabOrder();
     BindControls();
     overrides_ = std::make_unique<FrictionOverrides>(DataModule(), lbl_friction);
-    overrides_->Add("c_mat_code", "frc_mat_code_curve", edt_frc_mat_code_curve);
-    overrides_->Add("g_mat_code_upper", "frc_mat_code_upper", edt_frc_mat_code_upper);
-    overrides_->Add("g_mat_code_return", "frc_mat_code_return", edt_frc_mat_code_return);
-    overrides_->Add("p_mat_code", "frc_mat_code_product", edt_frc_mat_code_product);
+    overrides_->AddGuideMaterials(edt_frc_mat_code_curve, edt_frc_mat_code_upper,
+                                  edt_frc_mat_code_return, edt_frc_mat_code_product);
     overrides_->Watch();
     watcher_ = std::make_unique<FieldWatcher>(
         DataModule().cds_invoer, std::vector<std::string>{"mattype", "materiaal", "breedte"});
@@ -99,18 +94,14 @@ ModuleResultsWindow* Tfrm_flex_mat_inv::CreateResultsWindow() {
 }
 
 QWidget* Tfrm_flex_mat_inv::BuildForm() {
-    auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("pnl_client"));
-    auto* columns = new QHBoxLayout(client);
-    columns->setContentsMargins(6, 6, 6, 6);
-    columns->setSpacing(6);
+    QHBoxLayout* columns = NewFormColumns(this);
     auto* left = new QVBoxLayout;
     left->addWidget(BuildBeltGroup());
     left->addWidget(BuildProductGroup());
     left->addStretch(1);
     columns->addLayout(left);
     columns->addWidget(BuildLayoutGroup(), 1);
-    return client;
+    return columns->parentWidget();
 }
 
 QWidget* Tfrm_flex_mat_inv::BuildBeltGroup() {
@@ -132,36 +123,21 @@ QWidget* Tfrm_flex_mat_inv::BuildBeltGroup() {
     edt_frc_mat_code_upper = NewEdit("edt_frc_mat_code_upper", body, kEditWidth);
     edt_frc_mat_code_return = NewEdit("edt_frc_mat_code_return", body, kEditWidth);
     edt_frc_mat_code_product = NewEdit("edt_frc_mat_code_product", body, kEditWidth);
-    lbl_friction = NewCaption("S_COEFFICIENT_OF_FRICTION", body);
-    lbl_friction->setObjectName(QStringLiteral("lbl_friction"));
+    lbl_friction = NewFrictionCaption(body);
     lbl_friction->SetFirstCharUpper(false);
-    lbl_friction->setWordWrap(true);
-    lbl_friction->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     lbl_friction->setVisible(false);
 
-    TTaalLabel* project = NewCaption("S_PROJECTNAME", body);
-    project->setBuddy(edt_project);
-    grid->addWidget(project, 0, 0);
-    grid->addWidget(edt_project, 0, 1, 1, 3);
+    AddWideFieldRow(*grid, 0, "S_PROJECTNAME", edt_project, 3);
     AddFieldRow(*grid, 1, "S_BELTTYPE", cbx_mat);
     AddFieldRow(*grid, 2, "S_MATERIAL", dbl_materiaal);
     AddFieldRow(*grid, 3, "S_MINUS_WIDTH", Edit3, NewUnitLabel("MM", body));
     grid->addWidget(lbl_friction, 3, 3);
-    const std::pair<const char*, std::pair<TDBLookupComboBox*, TDBEdit*>> materials[] = {
-        {"S_CURVE", {cbCurve, edt_frc_mat_code_curve}},
-        {"S_STRAIGHT_UPPER_PART", {cbUpper, edt_frc_mat_code_upper}},
-        {"S_STRAIGHT_RETURN_PART", {cbReturn, edt_frc_mat_code_return}},
-        {"S_MATERIAL_PRODUCT", {cbProduct, edt_frc_mat_code_product}},
-    };
-    int row = 4;
-    for (const auto& [key, controls] : materials) {
-        AddFieldRow(*grid, row, key, controls.first);
-        grid->addWidget(controls.second, row, 3);
-        controls.second->setVisible(false);
-        ++row;
-    }
-    // The coefficient column keeps its width while its edits come and go.
-    grid->setColumnMinimumWidth(3, kEditWidth);
+    AddMaterialRows(*grid, 4,
+                    {{"S_CURVE", cbCurve, edt_frc_mat_code_curve},
+                     {"S_STRAIGHT_UPPER_PART", cbUpper, edt_frc_mat_code_upper},
+                     {"S_STRAIGHT_RETURN_PART", cbReturn, edt_frc_mat_code_return},
+                     {"S_MATERIAL_PRODUCT", cbProduct, edt_frc_mat_code_product}},
+                    kEditWidth);
     return grp_belt;
 }
 
@@ -201,17 +177,8 @@ QWidget* Tfrm_flex_mat_inv::BuildProductGroup() {
 
 QWidget* Tfrm_flex_mat_inv::BuildLayoutGroup() {
     grp_layout = NewGroup("grp_layout", this);
-    QWidget* body = NewGroupBody(grp_layout);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    grd_layout = new CurveLayoutGrid(body);
-    grd_layout->setObjectName(QStringLiteral("grd_layout"));
-    grd_layout->setFrameShape(QFrame::NoFrame);
-    grd_layout->verticalHeader()->setDefaultSectionSize(grd_layout->fontMetrics().height() + 8);
-    grd_layout->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    grd_layout->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    grd_layout = NewCurveLayoutGrid(grp_layout);
     grd_layout->installEventFilter(this);
-    column->addWidget(grd_layout, 1);
     connect(
         grd_layout, &CurveLayoutGrid::inputFinished, this,
         [this] {
@@ -222,49 +189,33 @@ QWidget* Tfrm_flex_mat_inv::BuildLayoutGroup() {
 }
 
 void Tfrm_flex_mat_inv::SetTabOrder() {
-    const QList<QWidget*> order = {edt_project,     cbx_mat,
-                                   dbl_materiaal,   Edit3,
-                                   cbCurve,         edt_frc_mat_code_curve,
-                                   cbUpper,         edt_frc_mat_code_upper,
-                                   cbReturn,        edt_frc_mat_code_return,
-                                   cbProduct,       edt_frc_mat_code_product,
-                                   ebProductWeight, ebSpeed,
-                                   cbSmering,       cbSprocket,
-                                   Edit2,           ComboBox1,
-                                   grd_layout};
-    for (int i = 0; i + 1 < order.size(); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    SetTabChain({edt_project, cbx_mat, dbl_materiaal, Edit3, cbCurve, edt_frc_mat_code_curve,
+                 cbUpper, edt_frc_mat_code_upper, cbReturn, edt_frc_mat_code_return, cbProduct,
+                 edt_frc_mat_code_product, ebProductWeight, ebSpeed, cbSmering, cbSprocket, Edit2,
+                 ComboBox1, grd_layout});
 }
 
 void Tfrm_flex_mat_inv::BindControls() {
-    flexbelt::Tdm_flexmat& dm = DataModule();
-    ds::Table* invoer = &dm.cds_invoer;
-    const std::pair<TDBEdit*, const char*> edits[] = {
-        {edt_project, "project"},
-        {Edit3, "breedte"},
-        {edt_frc_mat_code_curve, "frc_mat_code_curve"},
-        {edt_frc_mat_code_upper, "frc_mat_code_upper"},
-        {edt_frc_mat_code_return, "frc_mat_code_return"},
-        {edt_frc_mat_code_product, "frc_mat_code_product"},
-        {ebProductWeight, "product_gewicht"},
-        {ebSpeed, "matsnelheid"},
-        {Edit2, "temperatuur"}};
-    for (const auto& [edit, field] : edits) {
-        edit->setTable(invoer);
-        edit->setDataField(field);
-    }
-    const std::pair<TDBLookupComboBox*, const char*> combos[] = {
-        {cbx_mat, "mattype"},          {dbl_materiaal, "materiaal"},     {cbCurve, "c_mat_code"},
-        {cbUpper, "g_mat_code_upper"}, {cbReturn, "g_mat_code_return"},  {cbProduct, "p_mat_code"},
-        {cbSmering, "smering"},        {cbSprocket, "tandwiel_grootte"}, {ComboBox1, "drive_type"}};
-    for (const auto& [combo, field] : combos) {
-        const module::LookupEntry* lookup = dm.FindLookup(field);
-        combo->setTable(invoer);
-        combo->setDataField(field);
-        combo->setListSource(lookup->list, lookup->keyField, lookup->listField);
-    }
+    BindEdits({{edt_project, "project"},
+               {Edit3, "breedte"},
+               {edt_frc_mat_code_curve, "frc_mat_code_curve"},
+               {edt_frc_mat_code_upper, "frc_mat_code_upper"},
+               {edt_frc_mat_code_return, "frc_mat_code_return"},
+               {edt_frc_mat_code_product, "frc_mat_code_product"},
+               {ebProductWeight, "product_gewicht"},
+               {ebSpeed, "matsnelheid"},
+               {Edit2, "temperatuur"}});
+    BindLookups({{cbx_mat, "mattype"},
+                 {dbl_materiaal, "materiaal"},
+                 {cbCurve, "c_mat_code"},
+                 {cbUpper, "g_mat_code_upper"},
+                 {cbReturn, "g_mat_code_return"},
+                 {cbProduct, "p_mat_code"},
+                 {cbSmering, "smering"},
+                 {cbSprocket, "tandwiel_grootte"},
+                 {ComboBox1, "drive_type"}});
     grd_layout->SetDataModule(
-        &dm, {"lengte", "hoek", "radius", "accumulatie", "bezetting", "hoogteverschil"});
+        &DataModule(), {"lengte", "hoek", "radius", "accumulatie", "bezetting", "hoogteverschil"});
     // A curve has no length and climbs nothing.
     grd_layout->SetCurveLockedFields({"lengte", "hoogteverschil"});
     grd_layout->SetMayStartLayout([this] { return MayStartLayout(); });
@@ -284,12 +235,8 @@ void Tfrm_flex_mat_inv::Relabel(lang::ITaalSubject& subject) {
     // the columns take their widths from them (the height difference title is wider than its
     // numbers in most languages).
     grd_layout->tableModel()->reload();
-    // The caption over the coefficients wraps between its words, never within one.
-    int word = 0;
-    for (const QString& part :
-         TaalToQt(lang::TaalText(subject, "S_COEFFICIENT_OF_FRICTION")).split(QLatin1Char(' ')))
-        word = std::max(word, lbl_friction->fontMetrics().horizontalAdvance(part));
-    lbl_friction->setMinimumWidth(std::max(kEditWidth, word + 2));
+    FitToWords(*lbl_friction, TaalToQt(lang::TaalText(subject, "S_COEFFICIENT_OF_FRICTION")),
+               kEditWidth);
     // The sprocket texts are worked out in the language of the moment, and the data module
     // does not reopen their list: worked out again here, on the same sprocket.
     if (DataModule().cds_matserie_tandwiel.isActive())

@@ -10,16 +10,12 @@ class Tdm_flexmat;
 
 namespace zrn::ui {
 
-class TDBMemo;
-
 //! The flexbelt results window: the allowed and calculated loads in the curves and on the
 //! straights, the drive figures, lengths, thermal expansion and sprocket counts of the current
 //! flexbelt calculation with their labels and units, the coefficients of friction used, the
-//! remarks and recommendations, and the report commands. It shows the input record of its
-//! input window's module, so every recalculation shows at once.
-//!
-//! What always holds: the speed/load lines under the recommendations are hidden until Ctrl+P
-//! is pressed in the recommendations, and hidden again by the next Ctrl+P.
+//! remarks and recommendations (with the speed/load lines under them, shown by Ctrl+P), and
+//! the report commands. It shows the input record of its input window's module, so every
+//! recalculation shows at once.
 class Tfrm_flex_mat_uitv : public ModuleResultsWindow {
     Q_OBJECT
 public:
@@ -31,25 +27,16 @@ public:
 
     // ---- components ----
 
-    QGroupBox* grp_results = nullptr;         //!< "S_BELT_CALCULATION_RESULTS"
-    QGroupBox* grp_friction = nullptr;        //!< "S_COEFFICIENT_OF_FRICTION"
-    QGroupBox* grp_remarks = nullptr;         //!< "S_REMARKS"
-    QGroupBox* grp_recommendations = nullptr; //!< "S_RECOMMENDATIONS"
-    TDBMemo* mem_warning = nullptr;           //!< the warnings
-    TDBMemo* mem_aanbeveling = nullptr;       //!< the recommendations
-    TDBMemo* dbt_pv = nullptr;                //!< the speed/load lines (hidden)
+    QGroupBox* grp_results = nullptr;  //!< "S_BELT_CALCULATION_RESULTS"
+    QGroupBox* grp_friction = nullptr; //!< "S_COEFFICIENT_OF_FRICTION"
 
 protected:
-    void ModuleChanged() override;
     void Relabel(lang::ITaalSubject& subject) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildForm();
     QWidget* BuildResultsGroup();
     QWidget* BuildFrictionGroup();
-    QWidget* BuildRemarksGroup();
-    QWidget* BuildRecommendationsGroup();
 };
 
 } // namespace zrn::ui

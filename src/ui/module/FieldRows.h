@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <string>
 
 class QGridLayout;
@@ -10,6 +11,8 @@ class QWidget;
 
 namespace zrn::ui {
 
+class TDBEdit;
+class TDBLookupComboBox;
 class TTaalLabel;
 
 //! A caption of a module window: the text of a language key with its first letter upper-cased.
@@ -26,5 +29,29 @@ QLabel* NewFixedUnit(const QString& text, QWidget* parent);
 //! Returns the caption.
 TTaalLabel* AddFieldRow(QGridLayout& grid, int row, const std::string& taalCode, QWidget* control,
                         QWidget* unit = nullptr);
+
+//! Adds a row whose control spans columns 1 to `columns` (the project name). Returns the
+//! caption.
+TTaalLabel* AddWideFieldRow(QGridLayout& grid, int row, const std::string& taalCode,
+                            QWidget* control, int columns);
+
+//! A material list with the edit of the coefficient a user types for a material of his own.
+struct MaterialRow {
+    const char* taalCode;
+    TDBLookupComboBox* combo;
+    TDBEdit* edit;
+};
+//! Adds a row per material from firstRow on, the coefficient edit in column 3 and hidden (it
+//! shows while a material of the user's own is chosen); column 3 keeps editWidth while its
+//! edits come and go.
+void AddMaterialRows(QGridLayout& grid, int firstRow, std::initializer_list<MaterialRow> rows,
+                     int editWidth);
+
+//! The caption over the typed coefficients: it wraps between its words, at the bottom of its
+//! cell.
+TTaalLabel* NewFrictionCaption(QWidget* parent);
+//! Makes a wrapping caption at least as wide as the longest word of text, and never narrower
+//! than minimumWidth, so that it wraps between its words and never within one.
+void FitToWords(QLabel& caption, const QString& text, int minimumWidth);
 
 } // namespace zrn::ui

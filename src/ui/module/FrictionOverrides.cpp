@@ -22,6 +22,14 @@ void FrictionOverrides::Add(const std::string& materialField, const std::string&
     materials_.push_back({materialField, overrideField, edit});
 }
 
+void FrictionOverrides::AddGuideMaterials(TDBEdit* curve, TDBEdit* upper, TDBEdit* returnRun,
+                                          TDBEdit* product) {
+    Add("c_mat_code", "frc_mat_code_curve", curve);
+    Add("g_mat_code_upper", "frc_mat_code_upper", upper);
+    Add("g_mat_code_return", "frc_mat_code_return", returnRun);
+    Add("p_mat_code", "frc_mat_code_product", product);
+}
+
 void FrictionOverrides::Watch() {
     std::vector<std::string> names;
     for (const Material& material : materials_)

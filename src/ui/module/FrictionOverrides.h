@@ -38,6 +38,10 @@ public:
 
     //! Adds a material: its lookup field, the field of its typed coefficient and the edit.
     void Add(const std::string& materialField, const std::string& overrideField, TDBEdit* edit);
+    //! Adds the guide materials of the curves, the upper run and the return run and the product
+    //! material ("c_mat_code", "g_mat_code_upper", "g_mat_code_return", "p_mat_code", each
+    //! with its "frc_mat_code_*" coefficient), with their edits.
+    void AddGuideMaterials(TDBEdit* curve, TDBEdit* upper, TDBEdit* returnRun, TDBEdit* product);
     //! Starts following the record (after the last Add).
     void Watch();
 

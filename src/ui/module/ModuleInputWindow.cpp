@@ -190,6 +190,26 @@ void ModuleInputWindow::FinishForm(QWidget* client) {
     module_->LayoutRows().attach(*watch_);
 }
 
+void ModuleInputWindow::BindEdits(std::initializer_list<EditBinding> edits) {
+    for (const EditBinding& entry : edits) {
+        entry.edit->setTable(&module_->cds_invoer);
+        entry.edit->setDataField(entry.field);
+    }
+}
+
+void ModuleInputWindow::BindLookups(std::initializer_list<LookupBinding> lookups) {
+    for (const LookupBinding& entry : lookups) {
+        const module::LookupEntry* lookup = module_->FindLookup(entry.field);
+        entry.combo->setTable(&module_->cds_invoer);
+        entry.combo->setDataField(entry.field);
+        entry.combo->setListSource(lookup ? lookup->list : nullptr,
+                                   lookup ? lookup->keyField : std::string(),
+                                   entry.listField ? entry.listField
+                                   : lookup        ? lookup->listField
+                                                   : std::string());
+    }
+}
+
 // ---- what the main window hands over ----
 
 void ModuleInputWindow::SetTaalComponent(lang::TTaalComponent* service) {

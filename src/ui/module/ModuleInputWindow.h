@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ namespace zrn::ui {
 
 class CandidatesWindow;
 class ModuleResultsWindow;
+class TDBEdit;
+class TDBLookupComboBox;
 class TTaalAction;
 class TTaalLabel;
 
@@ -172,6 +175,23 @@ protected:
     //! Makes client the window's form, collects its language labels and takes the project
     //! as unchanged.
     void FinishForm(QWidget* client);
+
+    //! An edit and the field of the input record it shows.
+    struct EditBinding {
+        TDBEdit* edit;
+        const char* field;
+    };
+    //! A lookup box, the field of the input record it sets and the list's text field (null:
+    //! the one the module's lookup names).
+    struct LookupBinding {
+        TDBLookupComboBox* combo;
+        const char* field;
+        const char* listField = nullptr;
+    };
+    //! Binds each edit to its field of the input record.
+    void BindEdits(std::initializer_list<EditBinding> edits);
+    //! Binds each lookup box to its field of the input record and to the module's list of it.
+    void BindLookups(std::initializer_list<LookupBinding> lookups);
 
     //! Makes the module's results window (unwired; the frame wires it).
     virtual ModuleResultsWindow* CreateResultsWindow() = 0;

@@ -1,22 +1,28 @@
 #include "ui/module/ModuleResultsWindow.h"
 
-#include "module/CalcModule.h"
+#include "common/TextHelpers.h"
 #include "dataset/TableObserver.h"
+#include "module/CalcModule.h"
 #include "lang/TaalComponent.h"
 #include "rtl/Format.h"
 #include "ui/app/ImageList.h"
 #include "ui/common/ErrorDisplay.h"
 #include "ui/common/MdiChild.h"
+#include "ui/common/TDBMemo.h"
 #include "ui/common/TDBText.h"
 #include "ui/common/f_flex_report.h"
 #include "ui/lang/SetTaalComponent.h"
 #include "ui/lang/TaalAction.h"
 #include "ui/lang/TaalLabel.h"
 #include "ui/lang/TaalQt.h"
+#include "ui/module/FieldRows.h"
 #include "ui/module/ReportCommands.h"
 #include "ui/module/WindowParts.h"
 
 #include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -146,6 +152,64 @@ TDBText* ModuleResultsWindow::NewValue(const std::string& fieldName, QWidget* pa
     return value;
 }
 
+void ModuleResultsWindow::AddValueRows(QGridLayout& grid, std::initializer_list<ValueRow> rows) {
+    QWidget* parent = grid.parentWidget();
+    int row = 0;
+    for (const ValueRow& entry : rows) {
+        grid.addWidget(NewCaption(entry.key, parent), row, 0);
+        grid.addWidget(NewValue(entry.field, parent), row, 1);
+        if (entry.unit)
+            grid.addWidget(NewUnitLabel(entry.unit, parent), row, 2);
+        else if (entry.fixed)
+            grid.addWidget(NewFixedUnit(QString::fromLatin1(entry.fixed), parent), row, 2);
+        if (entry.percentage) {
+            grid.addWidget(NewValue(entry.percentage, parent), row, 3);
+            grid.addWidget(NewFixedUnit(QStringLiteral("%"), parent), row, 4);
+        }
+        ++row;
+    }
+}
+
+QGroupBox* ModuleResultsWindow::BuildRemarksGroup(int lines) {
+    grp_remarks = NewGroup("grp_remarks", this);
+    QWidget* body = NewGroupBody(grp_remarks);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    mem_warning = NewReadOnlyMemo("mem_warning", body, lines);
+    memos_.emplace_back(mem_warning, "uit_warning");
+    column->addWidget(mem_warning);
+    return grp_remarks;
+}
+
+QGroupBox* ModuleResultsWindow::BuildRecommendationsGroup(int lines, int hiddenLines) {
+    grp_recommendations = NewGroup("grp_recommendations", this);
+    QWidget* body = NewGroupBody(grp_recommendations);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    mem_aanbeveling = NewReadOnlyMemo("mem_aanbeveling", body, lines);
+    mem_aanbeveling->installEventFilter(this);
+    column->addWidget(mem_aanbeveling, 1);
+    dbt_pv = NewReadOnlyMemo("dbt_pv", body, hiddenLines);
+    dbt_pv->setFocusPolicy(Qt::NoFocus);
+    dbt_pv->setVisible(false);
+    column->addWidget(dbt_pv);
+    memos_.emplace_back(mem_aanbeveling, "uit_aanbeveling");
+    memos_.emplace_back(dbt_pv, "uit_PVText");
+    return grp_recommendations;
+}
+
+bool ModuleResultsWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Ctrl+P, and only Ctrl with P, in the recommendations shows or hides the memo under them.
+    if (watched == mem_aanbeveling && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_P && key->modifiers() == Qt::ControlModifier) {
+            dbt_pv->setVisible(dbt_pv->isHidden());
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void ModuleResultsWindow::FinishForm(QWidget* client) {
     // The banner sits over the results, hidden while they are current.
     auto* holder = new QWidget(this);
@@ -238,6 +302,10 @@ void ModuleResultsWindow::SetDataModule(module::CalcModule* module) {
         value->setTable(invoer);
         value->setDataField(value->property("fieldName").toString().toStdString());
     }
+    for (const auto& [memo, field] : memos_) {
+        memo->setTable(invoer);
+        memo->setDataField(field);
+    }
     ModuleChanged();
     if (lang::TTaalComponent* service = TaalComponent())
         lang::TaalNotify(*service);
@@ -261,6 +329,11 @@ void ModuleResultsWindow::SetImages(const ImageList& images) {
 
 void ModuleResultsWindow::TaalObserverTaalChange(lang::ITaalSubject& subject) {
     setWindowTitle(TaalToQt(lang::TaalText(subject, setup_.captionKey)));
+    const std::pair<QGroupBox*, const char*> headings[] = {
+        {grp_remarks, "S_REMARKS"}, {grp_recommendations, "S_RECOMMENDATIONS"}};
+    for (const auto& [group, key] : headings)
+        if (group)
+            group->setTitle(TaalToQt(common::CapitalizeFirst(lang::TaalText(subject, key))));
     Relabel(subject);
     UpdateNotCurrent();
     // Longer texts of another language make the window grow.

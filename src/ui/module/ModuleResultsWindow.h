@@ -7,11 +7,15 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QCloseEvent;
+class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -28,6 +32,7 @@ namespace zrn::ui {
 
 class ImageList;
 class ReportCommands;
+class TDBMemo;
 class TDBText;
 class Tfrm_flex_report;
 class TTaalAction;
@@ -42,15 +47,18 @@ struct ModuleResultsSetup {
 
 //! The frame of a module's results window: the report commands with their Report menu and
 //! toolbar, the hidden report host, the File menu (the input window puts its Load, Save and
-//! Save As on top) and the value labels that show result fields of the input record. It only
-//! shows: the calculation runs in the module while the user edits the input, and the window
-//! follows the record at once. A module adds its form (NewValue for each result, FinishForm
-//! at the end) and its own actions.
+//! Save As on top), the value labels that show result fields of the input record and the
+//! remarks and recommendations. It only shows: the calculation runs in the module while the
+//! user edits the input, and the window follows the record at once. A module adds its form
+//! (value rows, the remarks and recommendations groups it has, FinishForm at the end) and its
+//! own actions.
 //!
 //! What always holds: closing the window only minimises it (its input window destroys it);
 //! it owns its report host, created on the first report command; while the record's results
 //! are not those of the input as it stands (input missing, a stopped pass) a banner over the
-//! results says so and why, and it goes as soon as a pass runs to its end.
+//! results says so and why, and it goes as soon as a pass runs to its end; the memo under the
+//! recommendations is hidden until Ctrl+P is pressed in the recommendations, and hidden again
+//! by the next Ctrl+P.
 class ModuleResultsWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -103,11 +111,35 @@ public:
     QToolBar* ToolBar1 = nullptr;                  //!< the window's toolbar
     QLabel* lbl_not_current = nullptr;             //!< the banner over stale results
 
+    // Null where the module's form has no such group.
+    QGroupBox* grp_remarks = nullptr;         //!< "S_REMARKS"
+    QGroupBox* grp_recommendations = nullptr; //!< "S_RECOMMENDATIONS"
+    TDBMemo* mem_warning = nullptr;           //!< the warnings
+    TDBMemo* mem_aanbeveling = nullptr;       //!< the recommendations
+    TDBMemo* dbt_pv = nullptr;                //!< under the recommendations (hidden)
+
 protected:
+    //! One row of results: the caption, the value and what stands beside it.
+    struct ValueRow {
+        const char* key;                  //!< the caption's language key
+        const char* field;                //!< the result field shown
+        const char* unit = nullptr;       //!< the unit code of a unit label beside it, or
+        const char* fixed = nullptr;      //!< a unit text the same in every language
+        const char* percentage = nullptr; //!< a field shown beside it as a percentage
+    };
+
     explicit ModuleResultsWindow(ModuleResultsSetup setup, QWidget* parent = nullptr);
 
     //! A read-only value following a result field of the input record.
     TDBText* NewValue(const std::string& fieldName, QWidget* parent);
+    //! Adds rows to a form grid from its first row on: caption in column 0, value in 1, the
+    //! unit in 2, a percentage value in 3 with "%" in 4.
+    void AddValueRows(QGridLayout& grid, std::initializer_list<ValueRow> rows);
+    //! The remarks group: the record's warnings in a read-only memo of `lines` lines.
+    QGroupBox* BuildRemarksGroup(int lines);
+    //! The recommendations group: the record's recommendations in a read-only memo of `lines`
+    //! lines and under it the hidden memo of the PV information (`hiddenLines` lines).
+    QGroupBox* BuildRecommendationsGroup(int lines, int hiddenLines);
     //! Makes client the window's form and collects its language labels.
     void FinishForm(QWidget* client);
 
@@ -126,6 +158,7 @@ protected:
     const ImageList* Images() const { return images_; }
 
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class RecordFollower;
@@ -140,6 +173,7 @@ private:
     QPointer<Tfrm_flex_report> host_;
     const ImageList* images_ = nullptr;
     std::vector<TDBText*> values_;
+    std::vector<std::pair<TDBMemo*, std::string>> memos_;
     std::vector<TTaalLabel*> labels_;
     std::unique_ptr<RecordFollower> follower_;
     std::function<QString(const ds::Field&)> fieldCaptions_;

@@ -3,14 +3,20 @@
 #include "ui/app/ImageList.h"
 #include "ui/common/TDBEdit.h"
 #include "ui/common/TDBLookupComboBox.h"
+#include "ui/common/TDBMemo.h"
 #include "ui/lang/TaalAction.h"
+#include "ui/module/CurveLayoutGrid.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace zrn::ui {
 
@@ -28,6 +34,15 @@ TTaalAction* NewAction(const char* name, const std::string& key, const char* cap
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     }
     return action;
+}
+
+QHBoxLayout* NewFormColumns(QWidget* window) {
+    auto* client = new QWidget(window);
+    client->setObjectName(QStringLiteral("pnl_client"));
+    auto* columns = new QHBoxLayout(client);
+    columns->setContentsMargins(6, 6, 6, 6);
+    columns->setSpacing(6);
+    return columns;
 }
 
 QGroupBox* NewGroup(const char* name, QWidget* parent) {
@@ -83,6 +98,42 @@ TDBLookupComboBox* NewCombo(const char* name, QWidget* parent) {
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     combo->setMinimumContentsLength(kComboChars);
     return combo;
+}
+
+QGridLayout* NewValueGrid(QWidget* body) {
+    auto* grid = new QGridLayout(body);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(3);
+    return grid;
+}
+
+TDBMemo* NewReadOnlyMemo(const char* name, QWidget* parent, int lines) {
+    auto* memo = new TDBMemo(parent);
+    memo->setObjectName(QString::fromLatin1(name));
+    memo->setMemoReadOnly(true);
+    memo->setMinimumHeight(lines * memo->fontMetrics().lineSpacing() + 12);
+    return memo;
+}
+
+CurveLayoutGrid* NewCurveLayoutGrid(QGroupBox* group) {
+    QWidget* body = NewGroupBody(group);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new CurveLayoutGrid(body);
+    grid->setObjectName(QStringLiteral("grd_layout"));
+    grid->setFrameShape(QFrame::NoFrame);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    column->addWidget(grid, 1);
+    return grid;
+}
+
+void SetTabChain(std::initializer_list<QWidget*> order) {
+    const std::vector<QWidget*> chain(order);
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i], chain[i + 1]);
 }
 
 } // namespace zrn::ui
