@@ -181,10 +181,7 @@ QWidget* Tfrm_flex_mat_inv::BuildLayoutGroup() {
     grd_layout->installEventFilter(this);
     connect(
         grd_layout, &CurveLayoutGrid::inputFinished, this,
-        [this] {
-            act_resultsExecute();
-        },
-        Qt::QueuedConnection);
+        [this] { guarded(this, [this] { act_resultsExecute(); }); }, Qt::QueuedConnection);
     return grp_layout;
 }
 
