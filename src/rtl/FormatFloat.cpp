@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace zrn::rtl {
@@ -217,29 +219,63 @@ std::optional<std::string> renderSection(const Section& section, double magnitud
 
 } // namespace
 
-std::string FormatFloat(std::string_view pattern, double value) {
+namespace {
+
+// A pattern taken apart once: the positive section and, where the pattern has them, its own
+// negative and zero sections.
+struct Pattern {
+    bool plain = false; // no section to render: the value as FloatToStr gives it
+    Section positive;
+    std::optional<Section> negative;
+    std::optional<Section> zero;
+};
+
+Pattern ParsePattern(std::string_view text) {
+    Pattern pattern;
+    const std::vector<std::string_view> texts = splitSections(text);
+    if (texts[0].empty()) {
+        pattern.plain = true;
+        return pattern;
+    }
+    pattern.positive = parseSection(texts[0]);
+    // A missing or empty negative or zero section falls back to the positive one.
+    if (texts.size() > 1 && !texts[1].empty())
+        pattern.negative = parseSection(texts[1]);
+    if (texts.size() > 2 && !texts[2].empty())
+        pattern.zero = parseSection(texts[2]);
+    return pattern;
+}
+
+// The patterns of the program are the display formats of its fields, a few dozen: each is
+// parsed once per thread. An unexpected flood of patterns only starts the cache over.
+const Pattern& CachedPattern(std::string_view text) {
+    thread_local std::unordered_map<std::string, Pattern> cache;
+    if (auto it = cache.find(std::string(text)); it != cache.end())
+        return it->second;
+    if (cache.size() >= 512)
+        cache.clear();
+    return cache.emplace(std::string(text), ParsePattern(text)).first->second;
+}
+
+} // namespace
+
+std::string FormatFloat(std::string_view patternText, double value) {
     if (!std::isfinite(value))
         return NonFiniteText(value);
-    if (pattern.empty())
+    if (patternText.empty())
         return FloatToStr(value);
-    const std::vector<std::string_view> texts = splitSections(pattern);
-    if (texts[0].empty())
+    const Pattern& pattern = CachedPattern(patternText);
+    if (pattern.plain)
         return FloatToStr(value);
-    // A missing or empty negative or zero section falls back to the positive one.
-    const Section positive = parseSection(texts[0]);
-    const bool hasNegative = texts.size() > 1 && !texts[1].empty();
-    const bool hasZero = texts.size() > 2 && !texts[2].empty();
-    const Section zero = hasZero ? parseSection(texts[2]) : positive;
-
     if (value != 0.0) {
         const bool negative = value < 0;
-        const bool ownNegative = negative && hasNegative;
-        const Section section = ownNegative ? parseSection(texts[1]) : positive;
+        const bool ownNegative = negative && pattern.negative;
+        const Section& section = ownNegative ? *pattern.negative : pattern.positive;
         // A value that rounds to zero is shown as zero, without a minus sign.
         if (auto text = renderSection(section, std::fabs(value), negative && !ownNegative, false))
             return *text;
     }
-    return *renderSection(zero, 0.0, false, true);
+    return *renderSection(pattern.zero ? *pattern.zero : pattern.positive, 0.0, false, true);
 }
 
 } // namespace zrn::rtl
