@@ -67,8 +67,9 @@ std::vector<std::string> Column(const std::string& path, const std::string& fiel
 }
 
 TEST(DeliveredTaal, KeyPatternFindsWholeKeyLiteralsOnly) {
-    const std::string sample = R"(GetText("S_FILE"); Text("S_HIGH_CHAINSPEED!"); "S_"; )"
-                               R"("S_lower"; "XS_NOT"; "S_A B"; "W_PET"; key == "S_2ND"; "S_HINT_" + name)";
+    const std::string sample =
+        R"(GetText("S_FILE"); Text("S_HIGH_CHAINSPEED!"); "S_"; )"
+        R"("S_lower"; "XS_NOT"; "S_A B"; "W_PET"; key == "S_2ND"; "S_HINT_" + name)";
     EXPECT_EQ(KeysIn(sample), (std::set<std::string>{"S_FILE", "S_HIGH_CHAINSPEED!", "S_2ND"}));
 }
 

@@ -238,7 +238,8 @@ TEST_F(BeltInputWindow, ANegativeLengthIsRefusedInTheUsersWordsAndStoresNothing)
     QTest::keyClicks(W().Edit2, QStringLiteral("-12"));
     QTest::keyClick(W().Edit2, Qt::Key_Tab);
     Settle();
-    EXPECT_EQ(shown_.messages, QStringList{QStringLiteral("-12 is not allowed here. The value must be at least 0 m.")});
+    EXPECT_EQ(shown_.messages, QStringList{QStringLiteral(
+                                   "-12 is not allowed here. The value must be at least 0 m.")});
     shown_.messages.clear();
     EXPECT_DOUBLE_EQ(Dm().Invoer("lengte").asFloat(), length);
     EXPECT_EQ(QApplication::focusWidget(), W().Edit2);
