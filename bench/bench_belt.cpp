@@ -4,6 +4,7 @@
 // building the text report. Beside the first two runs their floor: the same pass's formulas
 // and look-ups on plain values, and the XML parser alone reading the same files.
 
+#include "BeltProject.h"
 #include "belt/d_mat.h"
 #include "lang/TaalComponent.h"
 #include "module/FieldValues.h"
@@ -19,6 +20,7 @@
 namespace {
 
 using zrn::belt::Tdm_mat;
+using zrn::bench::TypeTenZoneProject;
 
 // The delivered data and language files, wired as the belt input window wires them.
 struct BeltSession {
@@ -34,28 +36,6 @@ struct BeltSession {
         module.SetTaalComponent(&service);
     }
 };
-
-// A 20 m conveyor in ten zones of 2 m, 20 to 38 °C, typed in as a user would.
-void TypeTenZoneProject(Tdm_mat& m) {
-    m.EnterText("project", "Ten zones");
-    m.PickLookup("mattype", "ZRN 120 FT PP");
-    m.EnterText("lengte", "20");
-    m.EnterText("breedte", "600");
-    m.PickLookup("p_mat_code", "S_PET");
-    m.EnterText("gewicht", "500");
-    m.EnterText("diameter", "66");
-    m.PickLookup("geleidingsmateriaal", "S_SUPPORT_WEARSTRIPS");
-    m.PickLookup("g_mat_code", "S_UHMWPE");
-    m.EnterText("product_per_uur", "3000");
-    m.PickLookup("smering", "D");
-    m.PickLookup("tandwiel_grootte", "16");
-    m.PickLookup("asdiameter", "25 rd");
-    m.EnterText("temp_zones", "10");
-    for (int i = 1; i <= 10; ++i) {
-        m.EnterZoneText(i, "lengte", "2");
-        m.EnterZoneText(i, "temp", std::to_string(18 + 2 * i));
-    }
-}
 
 void BM_CalculationPassAfterFieldChange(benchmark::State& state) {
     BeltSession session;

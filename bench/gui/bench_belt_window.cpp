@@ -5,6 +5,7 @@
 //
 //   bench_belt_window [changes]     (from build/bin, where data/ and taal/ lie)
 
+#include "BeltProject.h"
 #include "belt/d_mat.h"
 #include "lang/TaalComponent.h"
 #include "ui/belt/MAT_INV.h"
@@ -80,28 +81,6 @@ QString Name(QWidget* widget) {
     return name;
 }
 
-// A 20 m conveyor in ten zones, entered as the controls would.
-void TypeTenZoneProject(belt::Tdm_mat& m) {
-    m.EnterText("project", "Ten zones");
-    m.PickLookup("mattype", "ZRN 120 FT PP");
-    m.EnterText("lengte", "20");
-    m.EnterText("breedte", "600");
-    m.PickLookup("p_mat_code", "S_PET");
-    m.EnterText("gewicht", "500");
-    m.EnterText("diameter", "66");
-    m.PickLookup("geleidingsmateriaal", "S_SUPPORT_WEARSTRIPS");
-    m.PickLookup("g_mat_code", "S_UHMWPE");
-    m.EnterText("product_per_uur", "3000");
-    m.PickLookup("smering", "D");
-    m.PickLookup("tandwiel_grootte", "16");
-    m.PickLookup("asdiameter", "25 rd");
-    m.EnterText("temp_zones", "10");
-    for (int i = 1; i <= 10; ++i) {
-        m.EnterZoneText(i, "lengte", "2");
-        m.EnterZoneText(i, "temp", std::to_string(18 + 2 * i));
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -125,13 +104,13 @@ int main(int argc, char** argv) {
         return 1;
 
     belt::Tdm_mat& m = input->DataModule();
-    TypeTenZoneProject(m);
+    bench::TypeTenZoneProject(m);
     // The floor's module: the same project with no window to tell.
     belt::Tdm_mat bare;
     bare.SetDataDirectory("data");
     bare.SetTaalComponent(&taal);
     bare.ResetAll();
-    TypeTenZoneProject(bare);
+    bench::TypeTenZoneProject(bare);
     Drain();
     input->act_results->trigger();
     Drain();

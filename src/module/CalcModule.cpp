@@ -572,35 +572,38 @@ std::string CalcModule::RangeMessage(const ds::Field& field, const std::string& 
     };
     const std::optional<double> low = field.minValue();
     const std::optional<double> high = field.maxValue();
-    // With the value as typed the message starts with it, so the user sees what was refused.
+    // One message per kind of range; with the value as typed it starts with it, so the user
+    // sees what was refused.
+    struct Texts {
+        const char* key;
+        const char* fallback;
+    };
     const bool named = !typed.empty();
+    const auto pick = [named](Texts withValue, Texts without) {
+        return named ? withValue : without;
+    };
     std::vector<rtl::FormatArg> args;
     if (named)
         args.emplace_back(typed);
+    Texts texts{};
     if (low && high) {
+        texts = pick(
+            {"S_ERR_VALUE_RANGE", "%s is not allowed here. The value must lie between %s and %s."},
+            {"S_VALUE_BETWEEN", "The value must lie between %s and %s."});
         args.emplace_back(shown(*low));
         args.emplace_back(shown(*high));
-        return named ? rtl::Format(TextOr(*this, "S_ERR_VALUE_RANGE",
-                                          "%s is not allowed here. The value must lie between "
-                                          "%s and %s."),
-                                   args)
-                     : rtl::Format(TextOr(*this, "S_VALUE_BETWEEN",
-                                          "The value must lie between %s and %s."),
-                                   args);
+    } else if (low) {
+        texts =
+            pick({"S_ERR_VALUE_AT_LEAST", "%s is not allowed here. The value must be at least %s."},
+                 {"S_VALUE_AT_LEAST", "The value must be at least %s."});
+        args.emplace_back(shown(*low));
+    } else {
+        texts =
+            pick({"S_ERR_VALUE_AT_MOST", "%s is not allowed here. The value must be at most %s."},
+                 {"S_VALUE_AT_MOST", "The value must be at most %s."});
+        args.emplace_back(shown(high.value_or(0)));
     }
-    args.emplace_back(shown(low ? *low : high.value_or(0)));
-    if (low)
-        return named
-                   ? rtl::Format(TextOr(*this, "S_ERR_VALUE_AT_LEAST",
-                                        "%s is not allowed here. The value must be at least %s."),
-                                 args)
-                   : rtl::Format(
-                         TextOr(*this, "S_VALUE_AT_LEAST", "The value must be at least %s."), args);
-    return named ? rtl::Format(TextOr(*this, "S_ERR_VALUE_AT_MOST",
-                                      "%s is not allowed here. The value must be at most %s."),
-                               args)
-                 : rtl::Format(TextOr(*this, "S_VALUE_AT_MOST", "The value must be at most %s."),
-                               args);
+    return rtl::Format(TextOr(*this, texts.key, texts.fallback), args);
 }
 
 std::optional<double> CalcModule::FrictionCoefficient(ds::Table& table,
@@ -687,13 +690,7 @@ void CalcModule::WrapFieldRules(ds::Field& field) {
     if (auto validate = std::move(field.onValidate)) {
         field.onValidate = [this, validate](ds::Field& f) {
             ChangeDepth depth(*this);
-            // Restored, not cleared: a rule may validate another field inside this one.
-            struct Validating {
-                bool& flag;
-                const bool was;
-                ~Validating() { flag = was; }
-            } validating{validating_, validating_};
-            validating_ = true;
+            rtl::ScopedFlag validating(validating_);
             validate(f);
         };
     }

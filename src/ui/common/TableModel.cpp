@@ -285,17 +285,14 @@ void TableModel::rowsRemoved(ds::Table& table, int first, int count) {
 void TableModel::refreshed(ds::Table&) {
     // The same rows and columns with new values (what a calculation pass leaves): the cells
     // are shown again, while the view keeps its current cell, scroll position and titles.
-    const std::vector<std::string> columns = columns_;
-    resetColumns();
     const int rows = table_ ? table_->recordCount() : 0;
-    if (columns_ == columns && rows == rows_) {
-        if (rows_ > 0 && !columns_.empty())
-            emit dataChanged(index(0, 0), index(rows_ - 1, static_cast<int>(columns_.size()) - 1));
-        emit currentRowChanged(currentRow());
+    if (rows != rows_ || WantedColumns() != columns_) {
+        reload();
         return;
     }
-    columns_ = columns;
-    reload();
+    if (rows_ > 0 && !columns_.empty())
+        emit dataChanged(index(0, 0), index(rows_ - 1, static_cast<int>(columns_.size()) - 1));
+    emit currentRowChanged(currentRow());
 }
 
 void TableModel::tableDestroyed(ds::Table& table) {
@@ -322,18 +319,21 @@ void TableModel::bind(ds::Table* table) {
 }
 
 void TableModel::resetColumns() {
-    columns_.clear();
+    columns_ = WantedColumns();
+}
+
+std::vector<std::string> TableModel::WantedColumns() const {
     if (!table_)
-        return;
-    if (!requestedColumns_.empty()) {
-        columns_ = requestedColumns_;
-        return;
-    }
+        return {};
+    if (!requestedColumns_.empty())
+        return requestedColumns_;
+    std::vector<std::string> columns;
     for (int i = 0; i < table_->fieldCount(); ++i) {
         const ds::Field& field = table_->field(i);
         if (field.visible() && field.type() != ds::FieldType::Nested)
-            columns_.push_back(field.name());
+            columns.push_back(field.name());
     }
+    return columns;
 }
 
 void TableModel::currentRowDataChanged() {

@@ -125,6 +125,8 @@ private:
 
     void bind(ds::Table* table);
     void resetColumns();
+    //! The columns the table gives now: the requested names, else its visible, flat fields.
+    std::vector<std::string> WantedColumns() const;
     void currentRowDataChanged();
     QVariant cellData(const QModelIndex& index, const ds::Field& field, int role) const;
 
