@@ -15,6 +15,8 @@
 // fields, the load rows and the warnings.
 namespace zrn::belt {
 
+using namespace ds::literals;
+
 namespace {
 
 constexpr double kZoneLengthTolerance = 0.001; // m
@@ -45,16 +47,16 @@ std::string Tdm_mat::InputWarningField() const {
 }
 
 ds::Field* Tdm_mat::CheckModuleInput() {
-    if (Invoer("product_per_uur").isNull() && Invoer("matsnelheid").isNull())
-        return &Invoer("product_per_uur");
+    if (Invoer("product_per_uur"_field).isNull() && Invoer("matsnelheid"_field).isNull())
+        return &Invoer("product_per_uur"_field);
 
     ds::Table& zones = cds_invoer_zones;
-    ds::Field& zoneLength = zones.fieldByName("lengte");
-    const ds::Field& zoneTemp = zones.fieldByName("temp");
+    ds::Field& zoneLength = zones.fieldByName("lengte"_field);
+    const ds::Field& zoneTemp = zones.fieldByName("temp"_field);
     const int inUse = ZonesInUse();
     // Rows are read in place: walking the cursor would run the rows' scroll rules.
     for (int index = 1; index <= inUse; ++index) {
-        const int pos = zones.find("index", {ds::Value(static_cast<long long>(index))});
+        const int pos = zones.find("index"_field, {ds::Value(static_cast<long long>(index))});
         if (pos < 0)
             return &zoneLength;
         ds::RowPeek peek = zones.peekRow(pos);
@@ -64,9 +66,10 @@ ds::Field* Tdm_mat::CheckModuleInput() {
     const ds::Value sum = zones.aggregateByName("SomLengte").value();
     if (sum.isNull())
         return &zoneLength;
-    if (std::fabs(module::MetricOf(Invoer("lengte")) - sum.asFloat()) > kZoneLengthTolerance) {
+    if (std::fabs(module::MetricOf(Invoer("lengte"_field)) - sum.asFloat()) >
+        kZoneLengthTolerance) {
         if (cds_invoer.isEditing())
-            Invoer("uit_invoerwarning").setAsString(Text("S_THE_BELTLENGTH_ZONE_MISMATCH"));
+            Invoer("uit_invoerwarning"_field).setAsString(Text("S_THE_BELTLENGTH_ZONE_MISMATCH"));
         return &zoneLength;
     }
     return nullptr;
@@ -76,8 +79,8 @@ ds::Field* Tdm_mat::CheckModuleInput() {
 
 bool Tdm_mat::FrictionValue(const std::string& code, const std::string& column, ds::Value& value) {
     const std::string lubrication =
-        cds_smering.isEmpty() ? std::string() : cds_smering.fieldByName("smering").asString();
-    if (!cds_wrijving.locate("smering;mat_wrijvings_code",
+        cds_smering.isEmpty() ? std::string() : cds_smering.fieldByName("smering"_field).asString();
+    if (!cds_wrijving.locate("smering;mat_wrijvings_code"_field,
                              {ds::Value(lubrication), ds::Value(code)}))
         return false;
     value = cds_wrijving.fieldByName(column).value();
@@ -85,36 +88,37 @@ bool Tdm_mat::FrictionValue(const std::string& code, const std::string& column, 
 }
 
 void Tdm_mat::ReadFriction() {
-    const std::string upper = cds_mat.fieldByName("wrijv_coef_boven").asString();
-    const std::string lower = cds_mat.fieldByName("wrijv_coef_onder").asString();
+    const std::string upper = cds_mat.fieldByName("wrijv_coef_boven"_field).asString();
+    const std::string lower = cds_mat.fieldByName("wrijv_coef_onder"_field).asString();
     ds::Value v;
-    auto store = [this](const char* name, const ds::Value& value) { Invoer(name).setValue(value); };
-    const ds::Field& typedProduct = Invoer("frc_prod_afw");
+    auto store = [](ds::Field& field, const ds::Value& value) { field.setValue(value); };
+    const ds::Field& typedProduct = Invoer("frc_prod_afw"_field);
     if (typedProduct.isNull()) {
-        if (FrictionValue(cds_prod_materiaal.fieldByName("mat_wrijvings_code").asString(), upper,
-                          v))
-            store("uit_wrijf_product", v);
+        if (FrictionValue(cds_prod_materiaal.fieldByName("mat_wrijvings_code"_field).asString(),
+                          upper, v))
+            store(Invoer("uit_wrijf_product"_field), v);
     } else {
-        store("uit_wrijf_product", typedProduct.value());
+        store(Invoer("uit_wrijf_product"_field), typedProduct.value());
     }
-    const ds::Field& typedGuide = Invoer("frc_geleiding_afw");
+    const ds::Field& typedGuide = Invoer("frc_geleiding_afw"_field);
     if (typedGuide.isNull()) {
-        if (FrictionValue(cds_geleiding_materiaal.fieldByName("mat_wrijvings_code").asString(),
-                          lower, v))
-            store("uit_wrijf_boven", v);
+        if (FrictionValue(
+                cds_geleiding_materiaal.fieldByName("mat_wrijvings_code"_field).asString(), lower,
+                v))
+            store(Invoer("uit_wrijf_boven"_field), v);
     } else {
-        store("uit_wrijf_boven", typedGuide.value());
+        store(Invoer("uit_wrijf_boven"_field), typedGuide.value());
     }
-    const std::string returnCode = cds_support.fieldByName("mat_wrijvings_code").asString();
+    const std::string returnCode = cds_support.fieldByName("mat_wrijvings_code"_field).asString();
     if (returnCode.empty()) {
-        if (!Invoer("uit_wrijf_boven").isNull())
-            store("uit_wrijf_onder", Invoer("uit_wrijf_boven").value());
+        if (!Invoer("uit_wrijf_boven"_field).isNull())
+            store(Invoer("uit_wrijf_onder"_field), Invoer("uit_wrijf_boven"_field).value());
     } else if (FrictionValue(returnCode, lower, v)) {
-        store("uit_wrijf_onder", v);
+        store(Invoer("uit_wrijf_onder"_field), v);
     }
-    matdata_.wrijf_boven = Invoer("uit_wrijf_boven").asFloat();
-    matdata_.wrijf_product = Invoer("uit_wrijf_product").asFloat();
-    matdata_.wrijf_onder = Invoer("uit_wrijf_onder").asFloat();
+    matdata_.wrijf_boven = Invoer("uit_wrijf_boven"_field).asFloat();
+    matdata_.wrijf_product = Invoer("uit_wrijf_product"_field).asFloat();
+    matdata_.wrijf_onder = Invoer("uit_wrijf_onder"_field).asFloat();
 }
 
 void Tdm_mat::Calculate() {
@@ -127,11 +131,11 @@ void Tdm_mat::Calculate() {
     ReadFriction();
 
     // 2. rows of products
-    m.lengte = module::MetricOf(Invoer("lengte"));
-    m.breedte = module::MetricOf(Invoer("breedte")) / 1000.0;
-    m.gewicht = module::MetricOf(Invoer("gewicht"));
-    m.diameter = module::MetricOf(Invoer("diameter"));
-    m.bezettingsgraad = Invoer("bezettingsgraad").asFloat();
+    m.lengte = module::MetricOf(Invoer("lengte"_field));
+    m.breedte = module::MetricOf(Invoer("breedte"_field)) / 1000.0;
+    m.gewicht = module::MetricOf(Invoer("gewicht"_field));
+    m.diameter = module::MetricOf(Invoer("diameter"_field));
+    m.bezettingsgraad = Invoer("bezettingsgraad"_field).asFloat();
     // The load per square metre and the shaft figures divide by the width.
     if (!(m.breedte > 0))
         StopPass(Text("S_ERR_FLEX_WIDTH_ZERO"));
@@ -141,58 +145,58 @@ void Tdm_mat::Calculate() {
     CheckFinite(m.producten_per_m, "products per metre");
 
     // 3. speed or throughput
-    if (Invoer("product_leading").asBoolean()) {
-        m.product_per_uur = Invoer("product_per_uur").asFloat();
+    if (Invoer("product_leading"_field).asBoolean()) {
+        m.product_per_uur = Invoer("product_per_uur"_field).asFloat();
         if (m.producten_per_m == 0)
             StopPass(Text("S_ERR_OCCUPATION_ZERO"));
         m.matsnelheid = m.product_per_uur / (m.producten_per_m * 60.0);
-        StoreResult("matsnelheid", m.matsnelheid);
+        StoreResult("matsnelheid"_field, m.matsnelheid);
     } else {
-        m.matsnelheid = module::MetricOf(Invoer("matsnelheid"));
+        m.matsnelheid = module::MetricOf(Invoer("matsnelheid"_field));
         m.product_per_uur = m.matsnelheid * m.producten_per_m * 60.0;
-        StoreWhole("product_per_uur", m.product_per_uur);
+        StoreWhole("product_per_uur"_field, m.product_per_uur);
     }
 
     // 4. product load
-    const ds::Field& load = Invoer("belasting");
-    if (Invoer("gewicht").isNull() || Invoer("diameter").isNull() || loadTyped_) {
+    const ds::Field& load = Invoer("belasting"_field);
+    if (Invoer("gewicht"_field).isNull() || Invoer("diameter"_field).isNull() || loadTyped_) {
         if (!load.isNull())
             m.belasting = module::MetricOf(load);
     } else {
         m.ProductLoad();
-        StoreResult("belasting", m.belasting);
+        StoreResult("belasting"_field, m.belasting);
     }
 
     // 5. allowed load of the belt type
-    StoreResult("uit_max_belasting", belt.fieldByName("max_werk_bel").asFloat());
+    StoreResult("uit_max_belasting"_field, belt.fieldByName("max_werk_bel"_field).asFloat());
 
     // 6. conveyor, belt and shaft
-    m.stuw = Invoer("stuw").asFloat() / 100.0;
-    m.hoogteverschil = module::MetricOf(Invoer("hoogteverschil")) / 1000.0;
+    m.stuw = Invoer("stuw"_field).asFloat() / 100.0;
+    m.hoogteverschil = module::MetricOf(Invoer("hoogteverschil"_field)) / 1000.0;
     // The slope's horizontal run is √(L² − H²).
     if (std::fabs(m.hoogteverschil) > m.lengte)
         StopPass(Text("S_ERR_RISE_EXCEEDS_LENGTH"));
     m.temp_zones = ZonesInUse();
-    m.aslengte = module::MetricOf(Invoer("aslengte")) / 1000.0;
-    m.aandrijving_centraal = Invoer("aandrijving_centraal").asBoolean();
-    m.massa = belt.fieldByName("massa").asFloat();
-    m.lin_uitz_coef = belt.fieldByName("lin_uitz_coef").asFloat();
-    m.Dp = bore.fieldByName("Dp").asFloat() / 1000.0;
-    m.I = bore.fieldByName("I").asFloat();
-    m.Ip = bore.fieldByName("Ip").asFloat();
-    m.Dw = bore.fieldByName("Dw").asFloat();
+    m.aslengte = module::MetricOf(Invoer("aslengte"_field)) / 1000.0;
+    m.aandrijving_centraal = Invoer("aandrijving_centraal"_field).asBoolean();
+    m.massa = belt.fieldByName("massa"_field).asFloat();
+    m.lin_uitz_coef = belt.fieldByName("lin_uitz_coef"_field).asFloat();
+    m.Dp = bore.fieldByName("Dp"_field).asFloat() / 1000.0;
+    m.I = bore.fieldByName("I"_field).asFloat();
+    m.Ip = bore.fieldByName("Ip"_field).asFloat();
+    m.Dw = bore.fieldByName("Dw"_field).asFloat();
     // The shaft figures divide by these; a bore row without them cannot carry a belt.
     if (!(m.I > 0) || !(m.Ip > 0) || !(m.Dp > 0))
-        StopPass("The bore '" + bore.fieldByName("boring").asString() +
+        StopPass("The bore '" + bore.fieldByName("boring"_field).asString() +
                  "' has no valid shaft data (Dp, I, Ip).");
 
     // 7. start-up factor of the speed band
     const long long speed = module::Truncate(m.matsnelheid);
     cds_opstart.setFilter("(:0 >= v1) and (:0 < v2)", {ds::Value(speed)});
     cds_opstart.setFiltered(true);
-    m.opstartfactor = cds_opstart.isEmpty() ? 0.0 : cds_opstart.fieldByName("SF").asFloat();
+    m.opstartfactor = cds_opstart.isEmpty() ? 0.0 : cds_opstart.fieldByName("SF"_field).asFloat();
     if (!(m.opstartfactor > 0)) {
-        const std::string shown = Invoer("matsnelheid").text() + " " + UnitLabel("M/MIN");
+        const std::string shown = Invoer("matsnelheid"_field).text() + " " + UnitLabel("M/MIN");
         StopPass(rtl::Format(Text("S_ERR_NO_STARTUP_ROW"), {shown}));
     }
 
@@ -201,9 +205,9 @@ void Tdm_mat::Calculate() {
     m.zone_temp.fill(0);
     {
         ds::Table& zones = cds_invoer_zones;
-        const ds::Field& index = zones.fieldByName("index");
-        const ds::Field& zoneLength = zones.fieldByName("lengte");
-        const ds::Field& zoneTemp = zones.fieldByName("temp");
+        const ds::Field& index = zones.fieldByName("index"_field);
+        const ds::Field& zoneLength = zones.fieldByName("lengte"_field);
+        const ds::Field& zoneTemp = zones.fieldByName("temp"_field);
         for (int pos = 0; pos < zones.recordCount(); ++pos) {
             ds::RowPeek peek = zones.peekRow(pos);
             const long long i = index.asInteger();
@@ -230,34 +234,34 @@ void Tdm_mat::Calculate() {
     CalculateLoadZones();
 
     // 11. pull, drive and lengths
-    StoreResult("uit_werk_belasting", m.werk_belasting);
-    StoreResult("uit_ond_belasting", m.ond_belasting);
-    StoreResult("uit_draaimoment", m.draaimoment);
-    StoreResult("uit_omwentelingen", m.omwentelingen);
-    StoreResult("uit_vermogen_as", m.vermogen_as);
-    StoreResult("uit_motorvermogen", m.motorvermogen);
-    StoreResult("uit_matgewicht", m.massa);
-    StoreResult("uit_uitzetting_lengte", m.uitzetting_lengte);
-    StoreResult("uit_uitzetting_breedte", m.uitzetting_breedte);
-    StoreResult("uit_lengte_mat", m.lengte_mat);
-    StoreResult("uit_product_op_baan", m.producten_per_m * m.lengte);
+    StoreResult("uit_werk_belasting"_field, m.werk_belasting);
+    StoreResult("uit_ond_belasting"_field, m.ond_belasting);
+    StoreResult("uit_draaimoment"_field, m.draaimoment);
+    StoreResult("uit_omwentelingen"_field, m.omwentelingen);
+    StoreResult("uit_vermogen_as"_field, m.vermogen_as);
+    StoreResult("uit_motorvermogen"_field, m.motorvermogen);
+    StoreResult("uit_matgewicht"_field, m.massa);
+    StoreResult("uit_uitzetting_lengte"_field, m.uitzetting_lengte);
+    StoreResult("uit_uitzetting_breedte"_field, m.uitzetting_breedte);
+    StoreResult("uit_lengte_mat"_field, m.lengte_mat);
+    StoreResult("uit_product_op_baan"_field, m.producten_per_m * m.lengte);
 
     // 12. wheels
     BerekenAantalWielen();
 
     // 13. shafts, start-up factor and friction
-    Invoer("uit_lagers_aandrijfas").setAsInteger(m.lagers_aandrijfas);
-    Invoer("uit_lagers_retouras").setAsInteger(m.lagers_retouras);
-    StoreResult("uit_doorbuiging_aandrijfas", m.doorbuiging_aandrijfas);
-    StoreResult("uit_doorbuiging_retouras", m.doorbuiging_retouras);
-    StoreResult("uit_hoekverdraaiing", m.hoekverdraaiing);
-    StoreResult("uit_opstartfactor", m.opstartfactor);
-    StoreResult("uit_max_doorbuiging_aandrijfas", kMaxShaftDeflection);
-    StoreResult("uit_max_doorbuiging_retouras", kMaxShaftDeflection);
-    StoreResult("uit_max_hoekverdraaiing", m.max_hoekverdraaiing);
-    StoreResult("uit_wrijf_boven", m.wrijf_boven);
-    StoreResult("uit_wrijf_product", m.wrijf_product);
-    StoreResult("uit_wrijf_onder", m.wrijf_onder);
+    Invoer("uit_lagers_aandrijfas"_field).setAsInteger(m.lagers_aandrijfas);
+    Invoer("uit_lagers_retouras"_field).setAsInteger(m.lagers_retouras);
+    StoreResult("uit_doorbuiging_aandrijfas"_field, m.doorbuiging_aandrijfas);
+    StoreResult("uit_doorbuiging_retouras"_field, m.doorbuiging_retouras);
+    StoreResult("uit_hoekverdraaiing"_field, m.hoekverdraaiing);
+    StoreResult("uit_opstartfactor"_field, m.opstartfactor);
+    StoreResult("uit_max_doorbuiging_aandrijfas"_field, kMaxShaftDeflection);
+    StoreResult("uit_max_doorbuiging_retouras"_field, kMaxShaftDeflection);
+    StoreResult("uit_max_hoekverdraaiing"_field, m.max_hoekverdraaiing);
+    StoreResult("uit_wrijf_boven"_field, m.wrijf_boven);
+    StoreResult("uit_wrijf_product"_field, m.wrijf_product);
+    StoreResult("uit_wrijf_onder"_field, m.wrijf_onder);
 
     // 14. warnings
     CheckLimits();
@@ -274,9 +278,9 @@ void Tdm_mat::CalculateLoadZones() {
     // The pull grows linearly from the idler to the drive; a conveyor of no length has no
     // slope to speak of.
     const double slope = m.lengte != 0 ? (W - Fi) / m.lengte : 0.0;
-    const double maxLoad = module::MetricOf(Invoer("uit_max_belasting"));
-    const std::string matcode = cds_mat.fieldByName("matcode").asString();
-    const std::string beltType = cds_mat.fieldByName("mattype").asString();
+    const double maxLoad = module::MetricOf(Invoer("uit_max_belasting"_field));
+    const std::string matcode = cds_mat.fieldByName("matcode"_field).asString();
+    const std::string beltType = cds_mat.fieldByName("mattype"_field).asString();
 
     const ds::Bookmark loadRow = load.bookmark();
     struct Restore {
@@ -298,10 +302,11 @@ void Tdm_mat::CalculateLoadZones() {
         double temp;
     };
     std::vector<Zone> zoneRows;
+    zoneRows.reserve(static_cast<size_t>(zones.recordCount()));
     {
-        const ds::Field& index = zones.fieldByName("index");
-        const ds::Field& zoneLength = zones.fieldByName("lengte");
-        const ds::Field& zoneTemp = zones.fieldByName("temp");
+        const ds::Field& index = zones.fieldByName("index"_field);
+        const ds::Field& zoneLength = zones.fieldByName("lengte"_field);
+        const ds::Field& zoneTemp = zones.fieldByName("temp"_field);
         for (int pos = 0; pos < zones.recordCount(); ++pos) {
             ds::RowPeek peek = zones.peekRow(pos);
             zoneRows.push_back(
@@ -311,20 +316,20 @@ void Tdm_mat::CalculateLoadZones() {
 
     double running = 0;
     long long lastWritten = 0;
-    ds::Field& strength = load.fieldByName("strength");
-    ds::Field& startup = load.fieldByName("startup");
-    ds::Field& startupPerc = load.fieldByName("startup_perc");
-    ds::Field& cont = load.fieldByName("continue");
-    ds::Field& contPerc = load.fieldByName("continue_perc");
+    ds::Field& strength = load.fieldByName("strength"_field);
+    ds::Field& startup = load.fieldByName("startup"_field);
+    ds::Field& startupPerc = load.fieldByName("startup_perc"_field);
+    ds::Field& cont = load.fieldByName("continue"_field);
+    ds::Field& contPerc = load.fieldByName("continue_perc"_field);
     for (const Zone& z : zoneRows) {
-        if (z.index > inUse || !load.locate("index", {ds::Value(z.index)}))
+        if (z.index > inUse || !load.locate("index"_field, {ds::Value(z.index)}))
             continue;
         running += z.length;
         cds_temp_corr.setFilter("(:0 >= temp_vanaf) and (:0 < temp_tot) and (matcode = :1)",
                                 {ds::Value(module::Truncate(z.temp)), ds::Value(matcode)});
         cds_temp_corr.setFiltered(true);
         const double tcf =
-            cds_temp_corr.isEmpty() ? 0.0 : cds_temp_corr.fieldByName("tcf").asFloat();
+            cds_temp_corr.isEmpty() ? 0.0 : cds_temp_corr.fieldByName("tcf"_field).asFloat();
         if (!(tcf > 0))
             StopPass(rtl::Format(Text("S_ERR_NO_TEMP_CORRECTION"), {beltType}));
         const double zoneStrength = maxLoad * tcf;
@@ -348,7 +353,7 @@ void Tdm_mat::CalculateLoadZones() {
         lastWritten = z.index;
     }
     // Rows beyond the zones in use must not show the figures of an earlier layout.
-    const ds::Field& loadIndex = load.fieldByName("index");
+    const ds::Field& loadIndex = load.fieldByName("index"_field);
     for (int pos = 0; pos < load.recordCount(); ++pos) {
         {
             ds::RowPeek peek = load.peekRow(pos);
@@ -383,8 +388,9 @@ int Tdm_mat::ZoekAantalWielenperAfstand(int series, double ratio) {
     cds_matafstand.setFilter("(matserie = :0) and (afst_vanaf < :1) and (afst_tm >= :1)",
                              {ds::Value(static_cast<long long>(series)), ds::Value(shown)});
     cds_matafstand.setFiltered(true);
-    const double perWheel =
-        cds_matafstand.isEmpty() ? 0.0 : cds_matafstand.fieldByName("aantal_wielen").asFloat();
+    const double perWheel = cds_matafstand.isEmpty()
+                                ? 0.0
+                                : cds_matafstand.fieldByName("aantal_wielen"_field).asFloat();
     if (perWheel == 0) {
         lang::TTaalComponent* service = TaalComponent();
         std::string message = service ? Text("S_ERR_NO_WHEEL_SPACING") : std::string();
@@ -393,12 +399,12 @@ int Tdm_mat::ZoekAantalWielenperAfstand(int series, double ratio) {
                       UsedSpacingFilter(series, ratio);
         StopPass(message);
     }
-    const double width = module::MetricOf(Invoer("breedte"));
+    const double width = module::MetricOf(Invoer("breedte"_field));
     const double wheels = width / perWheel;
     CheckFinite(wheels, "the wheel count");
     // Counted in whole wheels; a count no field can hold stops the pass.
     const double count =
-        std::trunc(wheels) + (cds_matafstand.fieldByName("zaagbaar").asBoolean() ? 0 : 1);
+        std::trunc(wheels) + (cds_matafstand.fieldByName("zaagbaar"_field).asBoolean() ? 0 : 1);
     if (count > std::numeric_limits<int>::max())
         StopPass(Text("S_ERR_VALUE_BEYOND_REACH"));
     return static_cast<int>(count);
@@ -408,19 +414,20 @@ void Tdm_mat::BerekenAantalWielen() {
     const TMatdata& m = matdata_;
     const ds::Table& belt = cds_mat;
     const ds::Table& bore = cds_matserie_boring;
-    const double width = module::MetricOf(Invoer("breedte"));
+    const double width = module::MetricOf(Invoer("breedte"_field));
     const double W = m.werk_belasting;
-    const double teeth = cds_matserie_tandwiel.fieldByName("tanden").asFloat();
-    const double minWheels = belt.fieldByName("min_aant_wiel").asFloat();
+    const double teeth = cds_matserie_tandwiel.fieldByName("tanden"_field).asFloat();
+    const double minWheels = belt.fieldByName("min_aant_wiel"_field).asFloat();
 
-    double X = width * W * 0.001 * belt.fieldByName("steek").asFloat() /
-               ((bore.fieldByName("SH").asFloat() - bore.fieldByName("SD").asFloat()) *
-                bore.fieldByName("Bb").asFloat()) /
-               (bore.fieldByName("boormaat").asFloat() * 20.0 *
-                bore.fieldByName("aantal_spie").asFloat()) /
+    double X = width * W * 0.001 * belt.fieldByName("steek"_field).asFloat() /
+               ((bore.fieldByName("SH"_field).asFloat() - bore.fieldByName("SD"_field).asFloat()) *
+                bore.fieldByName("Bb"_field).asFloat()) /
+               (bore.fieldByName("boormaat"_field).asFloat() * 20.0 *
+                bore.fieldByName("aantal_spie"_field).asFloat()) /
                std::sin(std::numbers::pi / teeth);
     CheckFinite(X, "the drive sprocket count");
-    const double spacing = width / belt.fieldByName("max_afst_tw").asFloat() + minWheels - 1.0;
+    const double spacing =
+        width / belt.fieldByName("max_afst_tw"_field).asFloat() + minWheels - 1.0;
     CheckFinite(spacing, "the idler wheel count");
     double Y = static_cast<double>(module::Truncate(spacing));
     if (minWheels > Y)
@@ -430,7 +437,8 @@ void Tdm_mat::BerekenAantalWielen() {
     else
         X = Y;
 
-    const int series = static_cast<int>(module::StrToInt(belt.fieldByName("matserie").asString()));
+    const int series =
+        static_cast<int>(module::StrToInt(belt.fieldByName("matserie"_field).asString()));
     const double driveRatio = std::fabs(W / strengthLast_);
     const double idlerRatio = std::fabs(m.retour_belasting / strengthFirst_);
     CheckFinite(driveRatio, "the load ratio of the last zone");
@@ -441,8 +449,8 @@ void Tdm_mat::BerekenAantalWielen() {
         X = A1;
     if (A2 > Y)
         Y = A2;
-    StoreWhole("uit_aandrijf_wielen", X);
-    StoreWhole("uit_retour_wielen", Y);
+    StoreWhole("uit_aandrijf_wielen"_field, X);
+    StoreWhole("uit_retour_wielen"_field, Y);
     driveWheels_ = static_cast<int>(X);
     idlerWheels_ = static_cast<int>(Y);
 }
@@ -454,12 +462,12 @@ void Tdm_mat::CheckLimits() {
     if (m.rijen == 1)
         keys.push_back("S_ONE_ROW_OF_PRODUCTS_ASSUM");
     // An empty longest length means the belt type has no such limit.
-    const ds::Field& longest = belt.fieldByName("max_asafstand");
+    const ds::Field& longest = belt.fieldByName("max_asafstand"_field);
     if (!longest.isNull() && m.lengte > rtl::RoundHalfEven(longest.asFloat()))
         keys.push_back("S_LONG_CONVEYOR!");
-    const std::string matcode = belt.fieldByName("matcode").asString();
-    if (cds_mat_snelheid.locate("matcode", {ds::Value(matcode)})) {
-        const ds::Field& limit = cds_mat_snelheid.fieldByName(Invoer("smering").asString());
+    const std::string matcode = belt.fieldByName("matcode"_field).asString();
+    if (cds_mat_snelheid.locate("matcode"_field, {ds::Value(matcode)})) {
+        const ds::Field& limit = cds_mat_snelheid.fieldByName(Invoer("smering"_field).asString());
         if (!limit.isNull() && m.matsnelheid >= limit.asFloat())
             keys.push_back("S_HIGH_BELTSPEED!");
     }
@@ -472,10 +480,11 @@ void Tdm_mat::CheckLimits() {
         keys.push_back("S_BELTLOAD_TOO_HIGH_DO_NOT");
     else if (above(maxContinue, 50) || above(maxStartup, 60))
         keys.push_back("S_HIGH_BELTLOAD,_CONSULT_ZRN");
-    if (Invoer("uit_hoekverdraaiing").asFloat() > Invoer("uit_max_hoekverdraaiing").asFloat())
+    if (Invoer("uit_hoekverdraaiing"_field).asFloat() >
+        Invoer("uit_max_hoekverdraaiing"_field).asFloat())
         keys.push_back("S_ACTUAL_TORSION_GT_MAXIMUM");
-    const double width = module::MetricOf(Invoer("breedte"));
-    if (width / belt.fieldByName("min_afst_tw").asFloat() < driveWheels_)
+    const double width = module::MetricOf(Invoer("breedte"_field));
+    if (width / belt.fieldByName("min_afst_tw"_field).asFloat() < driveWheels_)
         keys.push_back("S_CALCULATED_NUMBER_OF_SPRO");
     // A coefficient of exactly 1 marks a combination that is not recommended.
     if (m.wrijf_boven == 1 || m.wrijf_product == 1 || m.wrijf_onder == 1)
@@ -483,7 +492,7 @@ void Tdm_mat::CheckLimits() {
     std::string warning;
     for (const std::string& key : keys)
         warning += Text(key) + "\r\n";
-    Invoer("uit_warning").setAsString(warning);
+    Invoer("uit_warning"_field).setAsString(warning);
 }
 
 } // namespace zrn::belt

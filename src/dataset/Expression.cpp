@@ -653,10 +653,12 @@ bool Expression::holds(const std::function<const Value&(int)>& lookup,
     return Accepts(*root_, [&](int slot, Value&) -> const Value& { return lookup(slot); });
 }
 
-bool Expression::keyTerm(const std::vector<Value>& params, int& slot, const Value*& key) const {
+bool Expression::keyTerm(const std::vector<Value>& params, int& slot, const Value*& key,
+                         int* term) const {
     // A text narrows best (it is compared exactly); a number is the next choice.
     bool found = false;
-    for (const Term& t : terms_) {
+    for (size_t k = 0; k < terms_.size(); ++k) {
+        const Term& t = terms_[k];
         if (t.op != Op::Eq)
             continue;
         const Value* constant = t.literal                                   ? t.literal
@@ -667,21 +669,28 @@ bool Expression::keyTerm(const std::vector<Value>& params, int& slot, const Valu
         if (constant->kind() == ValueKind::String) {
             slot = t.slot;
             key = constant;
+            if (term)
+                *term = static_cast<int>(k);
             return true;
         }
         if (constant->isNumber() && !found) {
             slot = t.slot;
             key = constant;
+            if (term)
+                *term = static_cast<int>(k);
             found = true;
         }
     }
     return found;
 }
 
-bool Expression::holdsRow(const Value* values, const int* slots,
-                          const std::vector<Value>& params) const {
+bool Expression::holdsRow(const Value* values, const int* slots, const std::vector<Value>& params,
+                          int skipTerm) const {
     if (planned_) {
-        for (const Term& t : terms_) {
+        for (int k = 0; k < static_cast<int>(terms_.size()); ++k) {
+            if (k == skipTerm)
+                continue;
+            const Term& t = terms_[k];
             const Value& constant = t.literal                                   ? *t.literal
                                     : t.param < static_cast<int>(params.size()) ? params[t.param]
                                                                                 : NullValue();
@@ -692,6 +701,58 @@ bool Expression::holdsRow(const Value* values, const int* slots,
     }
     ParamScope scope(params);
     return Accepts(*root_, [&](int slot, Value&) -> const Value& { return values[slots[slot]]; });
+}
+
+void Expression::selectRows(const detail::Rows& rows, const std::vector<int>* candidates,
+                            const int* slots, const std::vector<Value>& params, int skipTerm,
+                            std::vector<int>& out) const {
+    const int count =
+        candidates ? static_cast<int>(candidates->size()) : static_cast<int>(rows.size());
+    auto rowAt = [&](int k) { return candidates ? (*candidates)[k] : k; };
+    // The comparisons are bound to their constants once for all rows; a plain "and" of a
+    // few of them is then asked row by row without looking the constants up again.
+    struct Bound {
+        int column;
+        Op op;
+        const Value* constant;
+        bool isNumber; // the constant is a number, read once as `number`
+        double number;
+    };
+    Bound bound[8];
+    int used = 0;
+    bool fits = planned_ && terms_.size() <= std::size(bound);
+    for (int k = 0; fits && k < static_cast<int>(terms_.size()); ++k) {
+        if (k == skipTerm)
+            continue;
+        const Term& t = terms_[k];
+        const Value* constant = t.literal                                   ? t.literal
+                                : t.param < static_cast<int>(params.size()) ? &params[t.param]
+                                                                            : &NullValue();
+        const bool isNumber = constant->isNumber();
+        bound[used++] =
+            Bound{slots[t.slot], t.op, constant, isNumber, isNumber ? constant->asFloat() : 0.0};
+    }
+    if (!fits) {
+        for (int k = 0; k < count; ++k) {
+            const int i = rowAt(k);
+            if (holdsRow(rows[i].values.data(), slots, params, skipTerm))
+                out.push_back(i);
+        }
+        return;
+    }
+    for (int k = 0; k < count; ++k) {
+        const int i = rowAt(k);
+        const Value* cells = rows[i].values.data();
+        bool holds = true;
+        for (int b = 0; b < used && holds; ++b) {
+            const Bound& t = bound[b];
+            const Value& cell = cells[t.column];
+            holds = t.isNumber && cell.isNumber() ? Holds(t.op, cell.asFloat(), t.number)
+                                                  : CompareHolds(t.op, cell, *t.constant);
+        }
+        if (holds)
+            out.push_back(i);
+    }
 }
 
 } // namespace zrn::ds

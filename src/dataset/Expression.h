@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dataset/Row.h"
 #include "dataset/Value.h"
 
 #include <functional>
@@ -42,12 +43,19 @@ public:
     bool holds(const std::function<const Value&(int)>& lookup,
                const std::vector<Value>& params = {}) const;
     //! As holds(), for names that are cells of one row: name slot k is values[slots[k]].
-    //! A condition that is a plain "and" of comparisons is decided without a tree walk.
-    bool holdsRow(const Value* values, const int* slots, const std::vector<Value>& params) const;
+    //! A condition that is a plain "and" of comparisons is decided without a tree walk;
+    //! skipTerm names one of its comparisons (see keyTerm) the caller knows to hold.
+    bool holdsRow(const Value* values, const int* slots, const std::vector<Value>& params,
+                  int skipTerm = -1) const;
+    //! Adds to `out`, in order, each of the positions `candidates` (every row of `rows` when
+    //! null) whose row holds the condition, as holdsRow() decides it for that row's cells.
+    void selectRows(const detail::Rows& rows, const std::vector<int>* candidates, const int* slots,
+                    const std::vector<Value>& params, int skipTerm, std::vector<int>& out) const;
     //! For a plain "and" of comparisons: a name that must equal a text or a number for the
     //! condition to hold ("name = 'text'", "name = :0"), as its slot and that value (a text
-    //! first). False when there is none.
-    bool keyTerm(const std::vector<Value>& params, int& slot, const Value*& key) const;
+    //! first), and which comparison that is in `term`. False when there is none.
+    bool keyTerm(const std::vector<Value>& params, int& slot, const Value*& key,
+                 int* term = nullptr) const;
 
     struct Node;
     //! One comparison of a name with a literal or a value given apart.

@@ -488,14 +488,20 @@ void Field::storeValue(Value value) {
         throw Error(t.messagePrefix() + "Cannot modify a read-only dataset");
     if (readOnly_)
         throw Error("Field '" + displayLabel() + "' cannot be modified");
-    checkValue(value, true);
+    // Most fields have neither a range nor a constraint: nothing to check then.
+    if (minValue_ || maxValue_ || constraintExpr_)
+        checkValue(value, true);
 
-    detail::Row* row = &t.buffer_; // the edit buffer: the table is editing
-    Value old = std::move(row->values[index_]);
-    bool wasModified = t.modified_;
-    row->values[index_] = std::move(value);
-    t.modified_ = true;
-    if (onValidate) {
+    Value& cell = t.buffer_.values[index_]; // the edit buffer: the table is editing
+    if (!onValidate) {
+        cell = std::move(value);
+        t.modified_ = true;
+    } else {
+        // The old value comes back when the check refuses the new one.
+        Value old = std::move(cell);
+        const bool wasModified = t.modified_;
+        cell = std::move(value);
+        t.modified_ = true;
         try {
             onValidate(*this);
         } catch (...) {

@@ -5,12 +5,23 @@
 #include "rtl/Error.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
 namespace zrn::ds {
 
-Table::Table(std::string name) : name_(std::move(name)) {}
+namespace {
+
+// Stamps for field lists, never given twice (see Table::fieldsStamp_).
+std::uint64_t NextFieldsStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+} // namespace
+
+Table::Table(std::string name) : name_(std::move(name)), fieldsStamp_(NextFieldsStamp()) {}
 
 Table::~Table() {
     // A bound table writes its unsaved changes back when it goes, as when it is closed.
@@ -141,6 +152,7 @@ void Table::rebuildFieldIndex() {
 
 void Table::fieldsChanged() {
     // What was worked out from the field list is worked out again when next needed.
+    fieldsStamp_ = NextFieldsStamp();
     calculatedFields_ = -1;
     indexSlotsValid_ = false;
     filterSlotsFor_ = nullptr;
@@ -182,9 +194,13 @@ bool SameBytes(const char* a, const char* b, size_t n) {
 Field* Table::findField(std::string_view name) const {
     // The remembered field counts only when its name is exactly the one asked for; the
     // index then gives the same field for it (the first of that name).
-    NameCacheEntry& remembered =
-        nameCache_[((reinterpret_cast<std::uintptr_t>(name.data()) >> 3) ^ name.size()) %
-                   nameCache_.size()];
+    // The place comes from the top bits of the address times a large odd number: texts
+    // that lie close together spread over all places.
+    const std::uint64_t mixed =
+        (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(name.data())) ^ name.size()) *
+        0x9E3779B97F4A7C15ull;
+    static_assert(std::tuple_size_v<decltype(nameCache_)> == 256);
+    NameCacheEntry& remembered = nameCache_[mixed >> 56];
     if (remembered.data == name.data() && remembered.size == name.size() && remembered.index >= 0 &&
         remembered.index < static_cast<int>(fields_.size())) {
         const std::string& n = fields_[remembered.index]->name();
@@ -194,7 +210,9 @@ Field* Table::findField(std::string_view name) const {
     auto it = fieldIndex_.find(name);
     if (it == fieldIndex_.end())
         return nullptr;
-    remembered = NameCacheEntry{name.data(), name.size(), it->second};
+    if (name.size() <= UINT32_MAX)
+        remembered =
+            NameCacheEntry{name.data(), static_cast<std::uint32_t>(name.size()), it->second};
     return fields_[it->second].get();
 }
 
@@ -204,13 +222,11 @@ Field& Table::fieldByName(std::string_view name) const {
     throw Error(messagePrefix() + "Field '" + std::string(name) + "' not found");
 }
 
-bool Table::hasCalculatedFields() const {
-    if (calculatedFields_ < 0) {
-        calculatedFields_ = 0;
-        for (const auto& f : fields_)
-            if (f->fieldKind() == FieldKind::Calculated)
-                calculatedFields_ = 1;
-    }
+bool Table::findCalculatedFields() const {
+    calculatedFields_ = 0;
+    for (const auto& f : fields_)
+        if (f->fieldKind() == FieldKind::Calculated)
+            calculatedFields_ = 1;
     return calculatedFields_ == 1;
 }
 
@@ -238,9 +254,8 @@ Aggregate& Table::aggregateByName(std::string_view name) const {
 
 // ---- open and close ----
 
-void Table::ensureActive() const {
-    if (!isActive())
-        throw Error(messagePrefix() + "Cannot perform this operation on a closed dataset");
+void Table::refuseClosed() const {
+    throw Error(messagePrefix() + "Cannot perform this operation on a closed dataset");
 }
 
 void Table::open() {
@@ -403,20 +418,12 @@ void Table::detach(TableObserver& observer) {
     tables.erase(std::remove(tables.begin(), tables.end(), this), tables.end());
 }
 
-void Table::notify(const std::function<void(TableObserver&)>& fn) {
-    if (disableCount_ > 0)
-        return;
-    if (holdCount_ > 0) {
-        heldRefresh_ = true;
-        return;
-    }
-    if (observers_.empty())
-        return;
+void Table::notifyObservers(const std::function<void(TableObserver&)>& tell) {
     // An observer may detach (itself or another) while being told.
     std::vector<TableObserver*> observers = observers_;
     for (TableObserver* o : observers)
         if (std::find(observers_.begin(), observers_.end(), o) != observers_.end())
-            fn(*o);
+            tell(*o);
 }
 
 void Table::notifyField(Field& field) {
@@ -593,7 +600,7 @@ void Table::computeCalcFields(const detail::Row* row, std::vector<Value>& calc) 
     onCalcFields(*this);
 }
 
-void Table::recalc() {
+void Table::recalcRow() {
     // Without calculated fields there is nothing to work out (computeCalcFields would only
     // empty the slots).
     if (!hasCalculatedFields()) {

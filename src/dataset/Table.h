@@ -2,11 +2,13 @@
 
 #include "dataset/Aggregate.h"
 #include "dataset/Field.h"
+#include "dataset/FieldName.h"
 #include "dataset/Row.h"
 #include "dataset/TableObserver.h"
 #include "dataset/Value.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -110,6 +112,18 @@ public:
     Field* findField(std::string_view name) const;
     //! The field of that name; throws "Field '<name>' not found" when there is none.
     Field& fieldByName(std::string_view name) const;
+    //! fieldByName for a name written in the program ("lengte"_field): the field found is
+    //! remembered with the state of this table's fields, so asking again costs a comparison.
+    template <FieldNameText S> Field& fieldByName(FieldName<S> name) const {
+        struct Found {
+            std::uint64_t fieldsStamp = 0; // no table's fields ever have stamp 0
+            Field* field = nullptr;
+        };
+        thread_local Found found;
+        if (found.fieldsStamp != fieldsStamp_)
+            found = Found{fieldsStamp_, &fieldByName(std::string_view(name))};
+        return *found.field;
+    }
 
     // ---- aggregates ----
 
@@ -166,12 +180,38 @@ public:
     //! Numbers compare as numbers, texts exactly and case-sensitively unless options say
     //! otherwise. The cursor stays where it was when nothing matches.
     bool locate(std::string_view fieldNames, const std::vector<Value>& values,
-                LocateOptions options = {});
+                LocateOptions options = {}) {
+        return locateValues(fieldNames, values, options);
+    }
+    //! locate() with the values written in place ({a, b}): nothing is allocated for them.
+    bool locate(std::string_view fieldNames, std::initializer_list<Value> values,
+                LocateOptions options = {}) {
+        return locateValues(fieldNames, values, options);
+    }
+    //! locate() by names written in the program ("a;b"_field), found once per field list.
+    template <FieldNameText S>
+    bool locate(FieldName<S> fieldNames, std::initializer_list<Value> values,
+                LocateOptions options = {}) {
+        return locateValues(fieldNames, values, options, namedFields(fieldNames));
+    }
     //! The 0-based position of the first visible row that locate() would go to, or -1; the
     //! cursor stays, an open edit stays open (its row is compared as edited) and no event
     //! runs: a look-up by key that reads rows in place (with peekRow).
     int find(std::string_view fieldNames, const std::vector<Value>& values,
-             LocateOptions options = {});
+             LocateOptions options = {}) {
+        return findValues(fieldNames, values, options);
+    }
+    //! find() with the values written in place ({a, b}): nothing is allocated for them.
+    int find(std::string_view fieldNames, std::initializer_list<Value> values,
+             LocateOptions options = {}) {
+        return findValues(fieldNames, values, options);
+    }
+    //! find() by names written in the program ("a;b"_field), found once per field list.
+    template <FieldNameText S>
+    int find(FieldName<S> fieldNames, std::initializer_list<Value> values,
+             LocateOptions options = {}) {
+        return findValues(fieldNames, values, options, namedFields(fieldNames));
+    }
     //! Remembers the current row (an unset bookmark on an empty table).
     Bookmark bookmark() const;
     //! True when the bookmarked row is visible.
@@ -202,7 +242,14 @@ public:
     //! Sets a filter whose ":0", ":1", ... are the given values, e.g.
     //! setFilter("(:0 >= v1) and (:0 < v2)", {speed}). Setting the same expression again
     //! with other values parses nothing: only the rows are looked at again.
-    void setFilter(const std::string& expression, std::vector<Value> values);
+    void setFilter(const std::string& expression, const std::vector<Value>& values) {
+        setFilterValues(expression, values);
+    }
+    //! setFilter() with the values written in place ({a, b}): they are copied into the
+    //! filter's own list, whose room is kept from one filter to the next.
+    void setFilter(const std::string& expression, std::initializer_list<Value> values) {
+        setFilterValues(expression, values);
+    }
     //! The filter expression.
     const std::string& filter() const { return filterText_; }
     //! The values of the filter's ":0", ":1", ...
@@ -346,7 +393,10 @@ private:
     detail::Row* writableActiveRow();
     std::vector<Value>* activeCalc();
     const std::vector<Value>* activeCalc() const;
-    bool hasCalculatedFields() const;
+    bool hasCalculatedFields() const {
+        return calculatedFields_ >= 0 ? calculatedFields_ == 1 : findCalculatedFields();
+    }
+    bool findCalculatedFields() const;
     void fieldsChanged();
     const std::vector<int>& indexSlots();
     void resolveFilterSlots();
@@ -357,10 +407,42 @@ private:
     bool viewByKey(const detail::Rows& rows, std::vector<int>& view);
     struct KeyIndex;
     KeyIndex* keyIndexFor(int fieldIndex, const detail::Rows& rows);
-    int matchPosition(std::span<Field* const> fields, const std::vector<Value>& values,
+    // `named` are the fields of fieldNames when already known; else they are looked up.
+    bool locateValues(std::string_view fieldNames, std::span<const Value> values,
+                      LocateOptions options, std::span<Field* const> named = {});
+    int findValues(std::string_view fieldNames, std::span<const Value> values,
+                   LocateOptions options, std::span<Field* const> named = {});
+    // The fields of "a;b" into `out`, at most `room` of them: their number, or -1 when there
+    // are more (an unknown name throws as fieldByName does).
+    int resolveFieldNames(std::string_view fieldNames, Field** out, int room) const;
+    // The fields of names written in the program, remembered with the field list; empty
+    // when there are too many to remember (they are then looked up each time).
+    template <FieldNameText S> std::span<Field* const> namedFields(FieldName<S> names) const {
+        struct Found {
+            std::uint64_t fieldsStamp = 0;
+            Field* fields[8];
+            int count = 0;
+        };
+        thread_local Found found;
+        if (found.fieldsStamp != fieldsStamp_) {
+            const int count = resolveFieldNames(names, found.fields, 8);
+            if (count <= 0)
+                return {};
+            found.fieldsStamp = fieldsStamp_;
+            found.count = count;
+        }
+        return {found.fields, static_cast<std::size_t>(found.count)};
+    }
+    void setFilterValues(const std::string& expression, std::span<const Value> values);
+    int matchPosition(std::span<Field* const> fields, std::span<const Value> values,
                       const LocateOptions& options);
     void computeCalcFields(const detail::Row* row, std::vector<Value>& calc);
-    void recalc();
+    // Every store asks for it: a table without calculated fields answers at once.
+    void recalc() {
+        if (hasCalculatedFields() || !calc_.empty())
+            recalcRow();
+    }
+    void recalcRow();
     void installRows(detail::Rows rows);
 
     // view and cursor
@@ -377,7 +459,11 @@ private:
     void scrollTo(int position, bool bof, bool eof);
 
     // editing
-    void ensureActive() const;
+    void ensureActive() const {
+        if (!isActive())
+            refuseClosed();
+    }
+    [[noreturn]] void refuseClosed() const;
     void checkCanModify() const;
     void startNewRow(bool atEnd);
     void discardEdit();
@@ -386,7 +472,19 @@ private:
     void notifyDetails();
 
     // notifications
-    void notify(const std::function<void(TableObserver&)>& fn);
+    // Most tables a calculation writes have nobody to tell: that is settled before anything
+    // is made for the telling.
+    template <class Tell> void notify(const Tell& tell) {
+        if (disableCount_ > 0)
+            return;
+        if (holdCount_ > 0) {
+            heldRefresh_ = true;
+            return;
+        }
+        if (!observers_.empty())
+            notifyObservers(tell);
+    }
+    void notifyObservers(const std::function<void(TableObserver&)>& tell);
     void notifyField(Field& field);
     void notifyRefresh();
 
@@ -397,10 +495,15 @@ private:
     // text in the program) is found by one compare instead of by hashing.
     struct NameCacheEntry {
         const char* data = nullptr;
-        size_t size = 0;
+        std::uint32_t size = 0;
         int index = -1;
     };
-    mutable std::array<NameCacheEntry, 64> nameCache_{};
+    // Room for every name a module asks for in one calculation: with fewer places than
+    // names, names sharing a place keep pushing each other out.
+    mutable std::array<NameCacheEntry, 256> nameCache_{};
+    // Unique to this table's current field list among all tables of the program: a field
+    // remembered with it is still this table's field of that name.
+    std::uint64_t fieldsStamp_;
     std::vector<std::unique_ptr<Aggregate>> aggregates_;
     detail::Rows rows_;
     detail::Rows baseRows_;  // what cancelUpdates returns to, once rows_ differ from it

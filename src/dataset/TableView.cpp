@@ -4,6 +4,7 @@
 #include "rtl/Error.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 
 // The visible rows of a table: filter, order, locate, bookmarks and peeking.
@@ -201,7 +202,8 @@ bool Table::viewByKey(const detail::Rows& rows, std::vector<int>& view) {
         return false;
     int slot = -1;
     const Value* key = nullptr;
-    if (!filterExpr_->keyTerm(filterValues_, slot, key))
+    int term = -1;
+    if (!filterExpr_->keyTerm(filterValues_, slot, key, &term))
         return false;
     const int fi = filterSlots_[slot];
     if (fields_[fi]->type() != FieldType::String)
@@ -230,11 +232,12 @@ bool Table::viewByKey(const detail::Rows& rows, std::vector<int>& view) {
         if (it != index->numbers.end())
             found = &it->second;
     }
-    // Nothing but the expression decides (see above): it reads the stored cells.
+    // Nothing but the expression decides (see above): it reads the stored cells. The rows
+    // found hold exactly that text, or a text reading as exactly that number (no number equals
+    // a NaN, so none is found for one): the key's comparison holds for them all and is not
+    // made again, which for a number would read every text again.
     if (found)
-        for (int i : *found)
-            if (filterExpr_->holdsRow(rows[i].values.data(), filterSlots_.data(), filterValues_))
-                view.push_back(i);
+        filterExpr_->selectRows(rows, found, filterSlots_.data(), filterValues_, term, view);
     return true;
 }
 
@@ -253,13 +256,15 @@ void Table::rebuildView() {
         // An expression over stored cells alone is asked directly, row by row.
         const bool cellsOnly =
             filtering && filterExpr_ && !filterHandler_ && !filterReadsCalculated();
-        if (!filtering || !viewByKey(*rows, view))
+        if (cellsOnly) {
+            if (!viewByKey(*rows, view))
+                filterExpr_->selectRows(*rows, nullptr, filterSlots_.data(), filterValues_, -1,
+                                        view);
+        } else if (!filtering || !viewByKey(*rows, view)) {
             for (int i = 0; i < static_cast<int>(rows->size()); ++i)
-                if (!filtering ||
-                    (cellsOnly ? filterExpr_->holdsRow((*rows)[i].values.data(),
-                                                       filterSlots_.data(), filterValues_)
-                               : rowAccepted((*rows)[i])))
+                if (!filtering || rowAccepted((*rows)[i]))
                     view.push_back(i);
+        }
         if (!index.empty())
             std::stable_sort(view.begin(), view.end(), [&](int a, int b) {
                 for (int fi : index) {
@@ -343,10 +348,10 @@ void Table::setTextOrder(TextOrder order) {
 // ---- filter ----
 
 void Table::setFilter(const std::string& expression) {
-    setFilter(expression, {});
+    setFilterValues(expression, {});
 }
 
-void Table::setFilter(const std::string& expression, std::vector<Value> values) {
+void Table::setFilterValues(const std::string& expression, std::span<const Value> values) {
     // The same expression again keeps its parsed form and its resolved fields.
     const bool same = filterExpr_ && expression == filterText_;
     std::shared_ptr<const Expression> expr =
@@ -362,7 +367,11 @@ void Table::setFilter(const std::string& expression, std::vector<Value> values) 
             filterExpr_ = std::move(expr);
             filterSlotsFor_ = nullptr;
         }
-        filterValues_ = std::move(values);
+        // The list keeps its room: a filter set per pass allocates nothing for its values.
+        if (values.data() != filterValues_.data())
+            filterValues_.assign(values.begin(), values.end());
+        else // its own values (or the first of them) again
+            filterValues_.resize(values.size());
     };
     if (isActive() && filtered_) {
         if (expr && filterSlotsFor_ != expr.get())
@@ -449,7 +458,7 @@ struct FieldList {
 
 } // namespace
 
-int Table::matchPosition(std::span<Field* const> fields, const std::vector<Value>& values,
+int Table::matchPosition(std::span<Field* const> fields, std::span<const Value> values,
                          const LocateOptions& options) {
     const detail::Rows* rows = storage();
     if (!rows)
@@ -469,6 +478,11 @@ int Table::matchPosition(std::span<Field* const> fields, const std::vector<Value
     // come from the key index of its field (the one with the fewest such rows), in that order.
     bool inStoredOrder = !master_ && !needCalc && !options.caseInsensitive && !options.partialKey &&
                          state_ == TableState::Browse && view_.size() == rows->size();
+    // Only a text asked of a text field has a key index to use.
+    bool textAsked = false;
+    for (size_t k = 0; k < fields.size() && !textAsked; ++k)
+        textAsked = fields[k]->type() == FieldType::String && values[k].kind() == ValueKind::String;
+    inStoredOrder = inStoredOrder && textAsked;
     // Neither filtered nor ordered, every stored row is visible in its stored order; else look.
     const bool allRowsAsStored =
         !(filtered_ && (filterExpr_ || filterHandler_)) && indexFieldNames_.empty();
@@ -551,29 +565,41 @@ int Table::matchPosition(std::span<Field* const> fields, const std::vector<Value
     return -1;
 }
 
-bool Table::locate(std::string_view fieldNames, const std::vector<Value>& values,
-                   LocateOptions options) {
-    ensureActive();
+int Table::resolveFieldNames(std::string_view fieldNames, Field** out, int room) const {
     const FieldList list(*this, fieldNames);
-    if (list.fields.size() != values.size() || list.fields.empty())
+    if (list.fields.size() > static_cast<size_t>(room))
+        return -1;
+    std::copy(list.fields.begin(), list.fields.end(), out);
+    return static_cast<int>(list.fields.size());
+}
+
+bool Table::locateValues(std::string_view fieldNames, std::span<const Value> values,
+                         LocateOptions options, std::span<Field* const> named) {
+    ensureActive();
+    std::optional<FieldList> list;
+    if (named.empty())
+        named = list.emplace(*this, fieldNames).fields;
+    if (named.size() != values.size() || named.empty())
         throw Error(messagePrefix() + "Locate needs one value per field of \"" +
                     std::string(fieldNames) + "\"");
     checkBrowseMode();
-    const int pos = matchPosition(list.fields, values, options);
+    const int pos = matchPosition(named, values, options);
     if (pos < 0)
         return false;
     scrollTo(pos, false, false);
     return true;
 }
 
-int Table::find(std::string_view fieldNames, const std::vector<Value>& values,
-                LocateOptions options) {
+int Table::findValues(std::string_view fieldNames, std::span<const Value> values,
+                      LocateOptions options, std::span<Field* const> named) {
     ensureActive();
-    const FieldList list(*this, fieldNames);
-    if (list.fields.size() != values.size() || list.fields.empty())
+    std::optional<FieldList> list;
+    if (named.empty())
+        named = list.emplace(*this, fieldNames).fields;
+    if (named.size() != values.size() || named.empty())
         throw Error(messagePrefix() + "Find needs one value per field of \"" +
                     std::string(fieldNames) + "\"");
-    return matchPosition(list.fields, values, options);
+    return matchPosition(named, values, options);
 }
 
 Bookmark Table::bookmark() const {
@@ -607,6 +633,11 @@ RowPeek::RowPeek(Table& table, int position) : table_(&table) {
     const detail::Row* row = (table.isEditing() && position == table.cursor_)
                                  ? &table.buffer_
                                  : &(*table.storage())[table.view_[position]];
+    // Without calculated fields a peek only names its row.
+    if (!table.hasCalculatedFields()) {
+        table.peeks_.push_back(Table::Peek{row, {}});
+        return;
+    }
     // The calculated values of a finished peek are kept for the next one.
     std::vector<Value> calc;
     if (!table.calcPool_.empty()) {
@@ -623,6 +654,10 @@ RowPeek::RowPeek(Table& table, int position) : table_(&table) {
 }
 
 RowPeek::~RowPeek() {
+    if (table_->peeks_.back().calc.capacity() == 0) {
+        table_->peeks_.pop_back();
+        return;
+    }
     std::vector<Value> calc = std::move(table_->peeks_.back().calc);
     table_->peeks_.pop_back();
     // A bound on what is kept: peeks nest only a few deep.

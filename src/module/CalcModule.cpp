@@ -544,14 +544,13 @@ void CalcModule::CheckFinite(double value, [[maybe_unused]] const std::string& w
         StopPass(TextOr(*this, "S_ERR_VALUE_BEYOND_REACH", kBeyondReach));
 }
 
-void CalcModule::StoreResult(std::string_view name, double value) {
+void CalcModule::StoreResultInto(ds::Field& field, std::string_view name, double value) {
     if (!std::isfinite(value))
         CheckFinite(value, std::string(name));
-    SetMetric(Invoer(name), value);
+    SetMetric(field, value);
 }
 
-void CalcModule::StoreWhole(std::string_view name, double value) {
-    ds::Field& field = Invoer(name);
+void CalcModule::StoreWholeInto(ds::Field& field, double value) {
     const double whole = rtl::RoundHalfEven(value);
     // A whole-number field holds 32 bits; a result beyond comes from input no conveyor has.
     if (!std::isfinite(whole) || whole < std::numeric_limits<std::int32_t>::min() ||

@@ -69,6 +69,10 @@ public:
 
     //! A field of `cds_invoer` by name (throws when there is none).
     ds::Field& Invoer(std::string_view name) const { return cds_invoer.fieldByName(name); }
+    //! Invoer for a name written in the program ("lengte"_field), found once per field list.
+    template <ds::FieldNameText S> ds::Field& Invoer(ds::FieldName<S> name) const {
+        return cds_invoer.fieldByName(name);
+    }
     //! A unit-converting field of `cds_invoer` by name (throws for other fields).
     lang::TMetricField& Metric(const std::string& name) const;
     //! The layout rows (`index` numbered from 1) of the record.
@@ -301,10 +305,18 @@ protected:
     //! Stops the pass when value is not a finite number.
     void CheckFinite(double value, const std::string& what) const;
     //! Stores a finite metric value into a result field.
-    void StoreResult(std::string_view name, double value);
+    void StoreResult(std::string_view name, double value) {
+        StoreResultInto(Invoer(name), name, value);
+    }
+    template <ds::FieldNameText S> void StoreResult(ds::FieldName<S> name, double value) {
+        StoreResultInto(Invoer(name), name, value);
+    }
     //! Stores value, rounded half to even, into a whole-number field; a value the field cannot
     //! hold stops the pass (nothing is stored).
-    void StoreWhole(std::string_view name, double value);
+    void StoreWhole(std::string_view name, double value) { StoreWholeInto(Invoer(name), value); }
+    template <ds::FieldNameText S> void StoreWhole(ds::FieldName<S> name, double value) {
+        StoreWholeInto(Invoer(name), value);
+    }
     //! The coefficient in `column` of the friction row with the lubrication code and the
     //! material's friction code (exact match); nothing when no row has that pair. A column the
     //! friction table lacks stops the pass with the text of `missingColumnKey` naming it: the
@@ -345,6 +357,8 @@ protected:
 
 private:
     class ProjectState;
+    void StoreResultInto(ds::Field& field, std::string_view name, double value);
+    void StoreWholeInto(ds::Field& field, double value);
     //! The fingerprint of the user's inputs but the named fields of the record.
     std::string InputFingerprint(const std::vector<std::string>& except) const;
     struct CandidateWalk;

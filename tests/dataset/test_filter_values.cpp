@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+
 using namespace zrn::ds;
 using zrn::ds::test::AddRow;
 using zrn::ds::test::Column;
@@ -168,4 +171,63 @@ TEST_F(Factors, APostMovesTheRowOnlyWhenItsOrderOrFilterFieldsChanged) {
     t.post();
     EXPECT_EQ(factors(), std::vector<std::string>{"1"});
     t.detach(seen);
+}
+
+TEST_F(Factors, ValuesWrittenInPlaceOrGivenBackSelectLikeAList) {
+    t.setFilter(kBand, {19, "PP"});
+    EXPECT_EQ(factors(), std::vector<std::string>{"1"});
+    // The filter's own values given back (its list is reused for the values it is given).
+    t.setFilter(t.filter(), t.filterValues());
+    EXPECT_EQ(factors(), std::vector<std::string>{"1"});
+    EXPECT_EQ(t.filterValues(), (std::vector<Value>{19, "PP"}));
+    t.setFilter(kBand, {30, "P'A"});
+    EXPECT_EQ(factors(), std::vector<std::string>{"0.7"});
+    EXPECT_EQ(t.filterValues(), (std::vector<Value>{30, "P'A"}));
+    // No text reads as a number that is no number: the rows of a key are not taken on trust.
+    t.setFilter("matcode = :0", {std::nan("")});
+    EXPECT_EQ(factors(), std::vector<std::string>{});
+    t.setFilter("(matcode = :0) and (tcf < :1)", {7, 0.5});
+    EXPECT_EQ(factors(), std::vector<std::string>{});
+}
+
+TEST_F(Factors, LookUpsByNamesWrittenInTheProgramFollowEachTable) {
+    using namespace zrn::ds::literals;
+    t.setFiltered(false);
+    ASSERT_TRUE(t.locate("matcode;temp_vanaf"_field, {"PP", 20}));
+    EXPECT_EQ(t.fieldByName("tcf"_field).asFloat(), 0.8);
+    EXPECT_EQ(t.find("matcode;temp_vanaf"_field, {"PE", 0}), 1);
+    // The same names on another table, in another order, then on the first one again.
+    Table other{"other"};
+    other.addIntegerField("temp_vanaf");
+    other.addStringField("matcode", 5);
+    other.addFloatField("tcf");
+    other.open();
+    AddRow(other, {0, "PE", 0.25});
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(other.find("matcode;temp_vanaf"_field, {"PE", 0}), 0);
+        EXPECT_EQ(other.fieldByName("tcf"_field).asFloat(), 0.25);
+        EXPECT_EQ(t.find("matcode;temp_vanaf"_field, {"PE", 0}), 1);
+        EXPECT_EQ(&t.fieldByName("tcf"_field), &t.fieldByName("tcf"));
+    }
+    EXPECT_THROW(t.locate("matcode;nothing"_field, {"PP", 1}), zrn::Error);
+    EXPECT_THROW(t.find("matcode"_field, {"PP", 1}), zrn::Error); // one value per name
+    EXPECT_THROW(t.fieldByName("nothing"_field), zrn::Error);
+}
+
+TEST(FieldNames, ANameWrittenInTheProgramFindsTheFieldOfTheTableAsItIsNow) {
+    using namespace zrn::ds::literals;
+    std::optional<Table> t;
+    t.emplace("first");
+    t->addFloatField("lengte");
+    EXPECT_EQ(t->fieldByName("lengte"_field).type(), FieldType::Float);
+    // Fields declared again: the field found before is gone.
+    t->clearFields();
+    t->addIntegerField("Lengte");
+    EXPECT_EQ(t->fieldByName("lengte"_field).type(), FieldType::Integer);
+    // Another table where the first one was.
+    t.reset();
+    t.emplace("second");
+    t->addStringField("lengte", 10);
+    EXPECT_EQ(t->fieldByName("lengte"_field).type(), FieldType::String);
+    EXPECT_EQ(&t->fieldByName("LENGTE"_field), &t->fieldByName("lengte"));
 }
