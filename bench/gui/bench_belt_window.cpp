@@ -6,8 +6,8 @@
 //   bench_belt_window [changes] [weight]     (from build/bin, where data/ and taal/ lie)
 //
 // Without "weight" the products per hour are typed (3000 and 3100 in turn), which moves the
-// speed and the powers but not the load table; with it the product weight (500 and 5000 g in
-// turn), which moves every value of the load table and the number of its digits.
+// speed and the powers but not the load table; with it the product weight (500 and 600 g in
+// turn), which moves the values of the load table as well.
 
 #include "BeltProject.h"
 #include "belt/d_mat.h"
@@ -134,10 +134,10 @@ int main(int argc, char** argv) {
     Drain();
 
     // The change: the products per hour typed over and handed over with Tab, 3000 and 3100 in
-    // turn, so that every change moves the results (or the product weight, 500 and 5000 g).
+    // turn, so that every change moves the results (or the product weight, 500 and 600 g).
     ui::TDBEdit* edit = weight ? input->edt_weight : input->Edit13;
     const char* field = weight ? "gewicht" : "product_per_uur";
-    const QString odd = weight ? QStringLiteral("5000") : QStringLiteral("3000");
+    const QString odd = weight ? QStringLiteral("600") : QStringLiteral("3000");
     const QString even = weight ? QStringLiteral("500") : QStringLiteral("3100");
     PaintCounter counter;
     std::vector<double> gui, pass;
