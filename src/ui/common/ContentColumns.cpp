@@ -112,7 +112,16 @@ int ContentColumns::neededWidth(int column) {
     width = std::max(width, header->sectionSizeHint(column));
     const QAbstractItemModel* model = view_->model();
     const QFontMetrics metrics(view_->font());
-    for (int row = 0; row < model->rowCount(); ++row) {
+    // As many rows as Qt's own fitting reads: all (-1), those in sight (0) or the first ones.
+    const int precision = header->resizeContentsPrecision();
+    int rows = model->rowCount();
+    if (precision == 0) {
+        const int lastInSight = view_->rowAt(view_->viewport()->height() - 1);
+        rows = lastInSight < 0 ? rows : lastInSight + 1;
+    } else if (precision > 0) {
+        rows = std::min(rows, precision);
+    }
+    for (int row = 0; row < rows; ++row) {
         const QModelIndex index = model->index(row, column);
         const int cell = cellWidth(index);
         width = std::max(width, cell);

@@ -17,7 +17,8 @@ namespace zrn::ui {
 //! widths of its characters decides), so a change of a few values costs no layout. A changed
 //! value only ever widens its column: the table does not jump while values are typed. A width
 //! the user dragged stays as long as the column's texts fit in it. The cells are text in the
-//! view's font or its bold.
+//! view's font or its bold; a long table is measured whole over its first rows only (the
+//! header's resize-contents precision), its changed cells wherever they are.
 class ContentColumns : public QObject {
     Q_OBJECT
 public:
