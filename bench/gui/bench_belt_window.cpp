@@ -3,7 +3,11 @@
 // times bound controls were told to show their field again, and which widgets repainted.
 // The floor beside it: the calculation pass alone that the change starts.
 //
-//   bench_belt_window [changes]     (from build/bin, where data/ and taal/ lie)
+//   bench_belt_window [changes] [weight]     (from build/bin, where data/ and taal/ lie)
+//
+// Without "weight" the products per hour are typed (3000 and 3100 in turn), which moves the
+// speed and the powers but not the load table; with it the product weight (500 and 600 g in
+// turn), which moves the values of the load table as well.
 
 #include "BeltProject.h"
 #include "belt/d_mat.h"
@@ -87,6 +91,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int changes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    const bool weight = argc > 2 && std::string(argv[2]) == "weight";
 
     lang::TTaalComponent taal;
     taal.SetLoading(true);
@@ -129,8 +134,11 @@ int main(int argc, char** argv) {
     Drain();
 
     // The change: the products per hour typed over and handed over with Tab, 3000 and 3100 in
-    // turn, so that every change moves the results.
-    ui::TDBEdit* edit = input->Edit13;
+    // turn, so that every change moves the results (or the product weight, 500 and 600 g).
+    ui::TDBEdit* edit = weight ? input->edt_weight : input->Edit13;
+    const char* field = weight ? "gewicht" : "product_per_uur";
+    const QString odd = weight ? QStringLiteral("600") : QStringLiteral("3000");
+    const QString even = weight ? QStringLiteral("500") : QStringLiteral("3100");
     PaintCounter counter;
     std::vector<double> gui, pass;
     std::vector<long long> notes;
@@ -138,7 +146,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < changes + 5; ++i) {
         edit->setFocus(Qt::TabFocusReason);
         edit->selectAll();
-        QTest::keyClicks(edit, i % 2 ? QStringLiteral("3000") : QStringLiteral("3100"));
+        QTest::keyClicks(edit, i % 2 ? odd : even);
         Drain();
         counter.paints.clear();
         app.installEventFilter(&counter);
@@ -155,7 +163,7 @@ int main(int argc, char** argv) {
         painted.push_back(counter.total());
         // The floor: the same change and pass without windows to tell.
         const double passStart = ThreadCpuMs();
-        bare.EnterText("product_per_uur", i % 2 ? "3000" : "3100");
+        bare.EnterText(field, (i % 2 ? odd : even).toStdString());
         pass.push_back(ThreadCpuMs() - passStart);
     }
     // The widgets that repainted on the last change, for a look at what need not have.
@@ -167,9 +175,9 @@ int main(int argc, char** argv) {
     const double passMs = Median(pass);
     std::vector<double> notesD(notes.begin(), notes.end());
     std::vector<double> paintedD(painted.begin(), painted.end());
-    std::printf("one typed change, input + results + graph open, %d changes (median, GUI thread "
-                "CPU)\n",
-                changes);
+    std::printf("one typed change (%s), input + results + graph open, %d changes (median, GUI "
+                "thread CPU)\n",
+                field, changes);
     std::printf("  key to last repaint   %8.3f ms   (goal <= 2 ms)\n", guiMs);
     std::printf("  floor: the pass alone %8.3f ms   ratio %.1f\n", passMs,
                 passMs > 0 ? guiMs / passMs : 0.0);

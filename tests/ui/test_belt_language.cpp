@@ -35,6 +35,19 @@ std::vector<std::string> StoredValues(belt::Tdm_mat& dm) {
     return values;
 }
 
+//! The texts of a table that its columns cut off.
+QStringList CutTexts(const QTableView& table) {
+    QStringList cut;
+    const QAbstractItemModel* model = table.model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QString text = model->index(row, column).data().toString();
+            if (table.columnWidth(column) < table.fontMetrics().horizontalAdvance(text))
+                cut << text;
+        }
+    return cut;
+}
+
 } // namespace
 
 //! A typed project with its results window and graph open.
@@ -99,6 +112,7 @@ protected:
         QAbstractItemModel* load = R().grd_load->model();
         EXPECT_EQ(load->headerData(4, Qt::Horizontal).toString().toStdString(),
                   Cap("S_STARTMINUSUP") + "\n(" + lang::TaalUnitLabel(taal_, "N/M") + ")");
+        EXPECT_EQ(CutTexts(*R().grd_load), QStringList());
         EXPECT_EQ(G().axis_left->titleText().toStdString(),
                   Text("S_LOAD_CAPITAL") + " [" + lang::TaalUnitLabel(taal_, "N/M") + "]");
         // The lookup boxes show the texts of the new language.
@@ -142,6 +156,7 @@ TEST_F(BeltWindowsFollowTheService, AUnitSwitchConvertsEveryShownValueAndBack) {
         EXPECT_EQ(label->text().toStdString(), ExpectedCaption(*label));
     for (TTaalLabel* label : R().Labels())
         EXPECT_EQ(label->text().toStdString(), ExpectedCaption(*label));
+    EXPECT_EQ(CutTexts(*R().grd_load), QStringList());
     EXPECT_EQ(StoredValues(Dm()), stored) << "showing other units stores nothing";
 
     taal_.SetEenheid(lang::ehMetrisch);

@@ -133,6 +133,43 @@ TEST_F(TableModelTest, NewValuesInTheSameRowsKeepTheViewsPlaceAndTitles) {
     EXPECT_EQ(model.rowCount(), 3);
 }
 
+TEST_F(TableModelTest, ARefreshAnnouncesOnlyTheCellsThatChanged) {
+    TableModel model;
+    model.setTable(&t.zones);
+    const auto pass = [&](double length) {
+        t.zones.disableControls();
+        t.zones.last();
+        t.zones.edit();
+        t.zoneLengte.setAsFloat(length);
+        t.zones.post();
+        t.zones.enableControls();
+    };
+    pass(8); // the first refresh tells the views of every cell
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    pass(9);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex(), model.index(1, 1));
+    EXPECT_EQ(changed.at(0).at(1).toModelIndex(), model.index(1, 1));
+    EXPECT_EQ(model.index(1, 1).data().toString(), "9");
+    changed.clear();
+    pass(9);
+    EXPECT_TRUE(changed.isEmpty());
+
+    // A cell whose colour changes with the same text is shown again too.
+    bool red = false;
+    model.setCellStyleHook([&](const ds::Field& field, int row, CellStyle& style) {
+        if (red && row == 0 && &field == &t.zoneIndex)
+            style.foreground = Qt::red;
+    });
+    pass(9);
+    changed.clear();
+    red = true;
+    pass(9);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex(), model.index(0, 0));
+    EXPECT_EQ(changed.at(0).at(1).toModelIndex(), model.index(0, 0));
+}
+
 TEST_F(TableModelTest, FieldChangesAreAnnouncedForTheCurrentRow) {
     TableModel model;
     model.setTable(&t.zones);

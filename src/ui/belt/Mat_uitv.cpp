@@ -8,6 +8,7 @@
 #include "lang/TaalComponent.h"
 #include "ui/app/ImageList.h"
 #include "ui/belt/f_graf_mat.h"
+#include "ui/common/ContentColumns.h"
 #include "ui/common/ErrorDisplay.h"
 #include "ui/common/MdiChild.h"
 #include "ui/common/TDBText.h"
@@ -220,7 +221,7 @@ QWidget* TMat_uitvoer::BuildLoadGroup() {
     grd_load->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grd_load->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Every pass may write wider values (an overload of 1000 %): the columns follow them.
-    grd_load->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    new ContentColumns(grd_load);
     grd_load->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     grd_load->verticalHeader()->setDefaultSectionSize(grd_load->fontMetrics().height() + 6);
     column->addWidget(grd_load);
@@ -261,7 +262,6 @@ void TMat_uitvoer::Relabel(lang::ITaalSubject& subject) {
     grp_load->setTitle(text("S_TABLE_OF_LOAD_INFORMATION"));
     loadTitles_->SetHeadings({text("S_ZONE"), text("S_STRENGTH"), text("S_CONTINUOUS"), QString(),
                               text("S_STARTMINUSUP"), QString()});
-    grd_load->resizeColumnsToContents();
 }
 
 // ---- the graph ----

@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <optional>
+
 namespace zrn::ui {
 
 namespace {
@@ -66,8 +68,7 @@ int TableModel::columnOf(std::string_view fieldName) const {
 
 void TableModel::setCellStyleHook(CellStyleHook hook) {
     styleHook_ = std::move(hook);
-    if (rows_ > 0 && !columns_.empty())
-        emit dataChanged(index(0, 0), index(rows_ - 1, static_cast<int>(columns_.size()) - 1));
+    allDataChanged();
 }
 
 void TableModel::setOrderTitleBold(bool bold) {
@@ -102,6 +103,7 @@ void TableModel::reload() {
     beginResetModel();
     resetColumns();
     rows_ = table_ ? table_->recordCount() : 0;
+    shown_.clear();
     endResetModel();
     emit currentRowChanged(currentRow());
 }
@@ -146,14 +148,19 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-QVariant TableModel::cellData(const QModelIndex& index, const ds::Field& field, int role) const {
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return FieldText(field, role == Qt::DisplayRole);
+CellStyle TableModel::cellStyle(const QModelIndex& index, const ds::Field& field) const {
     CellStyle style;
     if (!readOnly_ && !cellWritable(index.column()))
         style.foreground = QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
     if (styleHook_)
         styleHook_(field, index.row(), style);
+    return style;
+}
+
+QVariant TableModel::cellData(const QModelIndex& index, const ds::Field& field, int role) const {
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return FieldText(field, role == Qt::DisplayRole);
+    const CellStyle style = cellStyle(index, field);
     switch (role) {
     case Qt::ForegroundRole:
         return style.foreground.isValid() ? QVariant(style.foreground) : QVariant();
@@ -244,8 +251,7 @@ void TableModel::scrolled(ds::Table&) {
 
 void TableModel::stateChanged(ds::Table&) {
     // Editability (and so the greying) follows the table's state.
-    if (rows_ > 0 && !columns_.empty())
-        emit dataChanged(index(0, 0), index(rows_ - 1, static_cast<int>(columns_.size()) - 1));
+    allDataChanged();
 }
 
 void TableModel::rowsAboutToBeInserted(ds::Table&, int first, int count) {
@@ -253,6 +259,7 @@ void TableModel::rowsAboutToBeInserted(ds::Table&, int first, int count) {
         return;
     beginInsertRows({}, first, first + count - 1);
     pendingInsert_ = count;
+    shown_.clear();
 }
 
 void TableModel::rowsInserted(ds::Table& table, int first, int count) {
@@ -270,6 +277,7 @@ void TableModel::rowsAboutToBeRemoved(ds::Table&, int first, int count) {
         return;
     beginRemoveRows({}, first, first + count - 1);
     pendingRemove_ = count;
+    shown_.clear();
 }
 
 void TableModel::rowsRemoved(ds::Table& table, int first, int count) {
@@ -284,14 +292,14 @@ void TableModel::rowsRemoved(ds::Table& table, int first, int count) {
 
 void TableModel::refreshed(ds::Table&) {
     // The same rows and columns with new values (what a calculation pass leaves): the cells
-    // are shown again, while the view keeps its current cell, scroll position and titles.
+    // that changed are shown again, while the view keeps its current cell, scroll position
+    // and titles.
     const int rows = table_ ? table_->recordCount() : 0;
     if (rows != rows_ || WantedColumns() != columns_) {
         reload();
         return;
     }
-    if (rows_ > 0 && !columns_.empty())
-        emit dataChanged(index(0, 0), index(rows_ - 1, static_cast<int>(columns_.size()) - 1));
+    announceChangedCells();
     emit currentRowChanged(currentRow());
 }
 
@@ -304,6 +312,7 @@ void TableModel::tableDestroyed(ds::Table& table) {
     ownSource_.setTable(nullptr);
     columns_.clear();
     rows_ = 0;
+    shown_.clear();
     endResetModel();
 }
 
@@ -338,8 +347,92 @@ std::vector<std::string> TableModel::WantedColumns() const {
 
 void TableModel::currentRowDataChanged() {
     const int row = currentRow();
-    if (row >= 0 && row < rows_ && !columns_.empty())
+    if (row >= 0 && row < rows_ && !columns_.empty()) {
+        recordRow(row);
         emit dataChanged(index(row, 0), index(row, static_cast<int>(columns_.size()) - 1));
+    }
+}
+
+void TableModel::allDataChanged() {
+    shown_.clear();
+    if (rows_ > 0 && !columns_.empty())
+        emit dataChanged(index(0, 0), index(rows_ - 1, static_cast<int>(columns_.size()) - 1));
+}
+
+bool TableModel::ShownCell::operator==(const ShownCell& other) const {
+    return text == other.text && style.foreground == other.style.foreground &&
+           style.background == other.style.background && style.bold == other.style.bold;
+}
+
+void TableModel::readRow(int row, std::vector<ShownCell>& cells) const {
+    const int columns = static_cast<int>(columns_.size());
+    cells.assign(static_cast<std::size_t>(columns), ShownCell{});
+    try {
+        std::optional<ds::RowPeek> peek;
+        // The current row shows its edit buffer; any other row is read where it lies.
+        if (row != currentRow())
+            peek.emplace(*table_, row);
+        for (int column = 0; column < columns; ++column) {
+            const ds::Field* field = fieldAt(column);
+            if (!field)
+                continue;
+            ShownCell& cell = cells[static_cast<std::size_t>(column)];
+            cell.text = FieldText(*field, true);
+            cell.style = cellStyle(index(row, column), *field);
+        }
+    } catch (const std::exception&) {
+        // An unreadable row shows empty cells, as data() gives them.
+    }
+}
+
+void TableModel::recordRow(int row) {
+    const auto columns = columns_.size();
+    if (shown_.size() != static_cast<std::size_t>(rows_) * columns)
+        return; // unknown: the next refresh announces every cell anyway
+    std::vector<ShownCell> cells;
+    readRow(row, cells);
+    std::move(cells.begin(), cells.end(),
+              shown_.begin() + static_cast<std::ptrdiff_t>(row * columns));
+}
+
+void TableModel::announceChangedCells() {
+    const int columns = static_cast<int>(columns_.size());
+    if (rows_ <= 0 || columns == 0 || !table_)
+        return;
+    const auto width = static_cast<std::size_t>(columns);
+    const bool known = shown_.size() == static_cast<std::size_t>(rows_) * width;
+    if (!known)
+        shown_.assign(static_cast<std::size_t>(rows_) * width, ShownCell{});
+    // Per row the span of columns that changed; rows in a run with the same span are
+    // announced together.
+    struct Span {
+        int firstRow, lastRow, firstColumn, lastColumn;
+    };
+    std::vector<Span> spans;
+    std::vector<ShownCell> cells;
+    for (int row = 0; row < rows_; ++row) {
+        readRow(row, cells);
+        int first = -1, last = -1;
+        for (int column = 0; column < columns; ++column) {
+            ShownCell& shown = shown_[static_cast<std::size_t>(row) * width + column];
+            if (known && shown == cells[static_cast<std::size_t>(column)])
+                continue;
+            shown = std::move(cells[static_cast<std::size_t>(column)]);
+            if (first < 0)
+                first = column;
+            last = column;
+        }
+        if (first < 0)
+            continue;
+        if (!spans.empty() && spans.back().lastRow == row - 1 &&
+            spans.back().firstColumn == first && spans.back().lastColumn == last)
+            spans.back().lastRow = row;
+        else
+            spans.push_back({row, row, first, last});
+    }
+    for (const Span& span : spans)
+        emit dataChanged(index(span.firstRow, span.firstColumn),
+                         index(span.lastRow, span.lastColumn));
 }
 
 } // namespace zrn::ui

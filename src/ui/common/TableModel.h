@@ -40,7 +40,9 @@ struct CellStyle {
 //! filter, order, load) and field changes, announcing each to Qt as it must.
 //!
 //! The row count the model reports is the one it has announced, so a view asking between a
-//! change of the table and its notification never reads past the end.
+//! change of the table and its notification never reads past the end. A refresh that keeps
+//! the rows and columns announces only the cells whose text or style differs from what the
+//! views were last told, so they repaint (and measure) only those.
 class TableModel : public QAbstractTableModel, public ds::TableObserver {
     Q_OBJECT
 public:
@@ -128,7 +130,23 @@ private:
     //! The columns the table gives now: the requested names, else its visible, flat fields.
     std::vector<std::string> WantedColumns() const;
     void currentRowDataChanged();
+    //! Announces every cell (after a change that may touch any of them).
+    void allDataChanged();
     QVariant cellData(const QModelIndex& index, const ds::Field& field, int role) const;
+    CellStyle cellStyle(const QModelIndex& index, const ds::Field& field) const;
+
+    //! What a cell showed when the views were last told about it.
+    struct ShownCell {
+        QString text;
+        CellStyle style;
+        bool operator==(const ShownCell& other) const;
+    };
+    //! The cells of a row as they show now (the row is made the peeked one).
+    void readRow(int row, std::vector<ShownCell>& cells) const;
+    //! Records a row as shown (when the views are told about the whole row).
+    void recordRow(int row);
+    //! Announces the cells of the refreshed rows whose text or style changed.
+    void announceChangedCells();
 
     ds::DataSource ownSource_;
     ds::DataSource* source_ = nullptr;
@@ -144,6 +162,9 @@ private:
     bool lastWriteRefused_ = false;
     CellStyleHook styleHook_;
     QWidget* messageParent_ = nullptr;
+    //! The cells as the views were last told, row by row; empty when unknown (then the next
+    //! refresh announces every cell).
+    std::vector<ShownCell> shown_;
 };
 
 } // namespace zrn::ui
