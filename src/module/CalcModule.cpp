@@ -99,7 +99,10 @@ CalcModule::CalcModule(std::string templateFile, std::string notProjectKey, std:
     };
     // The record is always being edited, so every control can write at once.
     cds_invoer.afterPost = [](ds::Table& t) { t.edit(); };
-    cds_invoer.calculationHook = [this](ds::Table&, ds::Field&) { cds_invoerCalcFields(); };
+    cds_invoer.calculationHook = [this](ds::Table&, ds::Field& changed) {
+        HoldChangeNotifications(changed);
+        cds_invoerCalcFields();
+    };
 }
 
 CalcModule::~CalcModule() {
@@ -474,15 +477,17 @@ void CalcModule::cds_invoerCalcFields() {
     if (calculating_ || validating_)
         return;
     rtl::ScopedFlag calculating(calculating_);
-    // Bound views hear of the pass once, when it is over, not of every value it writes: the
-    // record and the rows the pass fills (not the layout rows the user is typing into).
-    ds::NotificationHold holdRecord(cds_invoer);
-    std::vector<std::unique_ptr<ds::NotificationHold>> holdRows;
-    for (int i = 0; i < cds_invoer.fieldCount(); ++i) {
-        ds::Field& f = cds_invoer.field(i);
-        if (f.type() == ds::FieldType::Nested && &f.nestedTable() != layoutRows_)
-            holdRows.push_back(std::make_unique<ds::NotificationHold>(f.nestedTable()));
-    }
+    // Bound views hear of the pass once, when it is over, not of every value it writes.
+    const std::vector<ds::Table*> held = PassTables();
+    for (ds::Table* table : held)
+        table->holdNotifications();
+    struct Release {
+        const std::vector<ds::Table*>& tables;
+        ~Release() {
+            for (ds::Table* table : tables)
+                table->releaseNotifications();
+        }
+    } release{held};
     BeginPass();
     struct End {
         CalcModule& m;
@@ -507,6 +512,40 @@ void CalcModule::cds_invoerCalcFields() {
         if (cds_invoer.isEditing())
             Invoer(WarningField()).setAsString(lastStop_ + "\r\n");
     }
+}
+
+std::vector<ds::Table*> CalcModule::PassTables() const {
+    // The rows the pass fills (not the layout rows the user is typing into), then the record:
+    // views of the rows hear first, as they did when each table had its own hold.
+    std::vector<ds::Table*> tables;
+    for (int i = 0; i < cds_invoer.fieldCount(); ++i) {
+        ds::Field& f = cds_invoer.field(i);
+        if (f.type() == ds::FieldType::Nested && &f.nestedTable() != layoutRows_)
+            tables.push_back(&f.nestedTable());
+    }
+    tables.push_back(const_cast<ds::Table*>(&cds_invoer));
+    return tables;
+}
+
+void CalcModule::HoldChangeNotifications(const ds::Field& changed) {
+    // A value the user gives starts a pass, then its change rule runs, which may write other
+    // inputs and so start more passes. The views hear of all of it once, when the rule is
+    // done (the change rule's wrapper releases the hold), not once per pass. Only where that
+    // wrapper is sure to run: a user's change of a field whose rule was wrapped.
+    if (changeDepth_ != 0 || calculating_ || validating_ ||
+        std::find(wrappedFields_.begin(), wrappedFields_.end(), &changed) == wrappedFields_.end())
+        return;
+    ReleaseChangeNotifications(); // one left by a change whose rule never ran
+    changeHeld_ = PassTables();
+    for (ds::Table* table : changeHeld_)
+        table->holdNotifications();
+}
+
+void CalcModule::ReleaseChangeNotifications() {
+    std::vector<ds::Table*> tables;
+    tables.swap(changeHeld_);
+    for (ds::Table* table : tables)
+        table->releaseNotifications();
 }
 
 ds::Field* CalcModule::RequiredFieldMissing() {
@@ -696,12 +735,23 @@ void CalcModule::WrapFieldRules(ds::Field& field) {
     auto change = std::move(field.onChange);
     field.onChange = [this, change](ds::Field& f) {
         {
+            // The hold of this change, when the user's value started one; released when the
+            // rule is done, before a stopped pass is told, and also when the rule fails.
+            struct Heard {
+                CalcModule& module;
+                bool outermost;
+                ~Heard() {
+                    if (outermost)
+                        module.ReleaseChangeNotifications();
+                }
+            } heard{*this, changeDepth_ == 0 && !calculating_};
             ChangeDepth depth(*this);
             if (change)
                 change(f);
         }
         FinishChange();
     };
+    wrappedFields_.push_back(&field);
 }
 
 // ---- a user's actions ----

@@ -357,6 +357,10 @@ protected:
 
 private:
     class ProjectState;
+    // The record and the rows a pass fills: what a pass (or a whole change) holds back.
+    std::vector<ds::Table*> PassTables() const;
+    void HoldChangeNotifications(const ds::Field& changed);
+    void ReleaseChangeNotifications();
     void StoreResultInto(ds::Field& field, std::string_view name, double value);
     void StoreWholeInto(ds::Field& field, double value);
     //! The fingerprint of the user's inputs but the named fields of the record.
@@ -387,6 +391,11 @@ private:
     const ds::Field* lastMissing_ = nullptr;
     std::string pendingStop_;
     int changeDepth_ = 0;
+    // The tables whose notifications a user's change holds from its first pass to the end of
+    // its change rule (see HoldChangeNotifications); empty when none is held.
+    std::vector<ds::Table*> changeHeld_;
+    // The fields whose change rule ends a user's change (WrapFieldRules wrapped it).
+    std::vector<const ds::Field*> wrappedFields_;
     int passCount_ = 0;
 };
 

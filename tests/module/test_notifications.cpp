@@ -141,5 +141,37 @@ TEST_F(BeltPasses, AValueWhoseRuleWritesAnotherFieldRunsOnePass) {
     EXPECT_DOUBLE_EQ(dm.Invoer("matsnelheid").asFloat(), speed);
 }
 
+TEST_F(BeltPasses, AChangeWhoseRuleStartsMorePassesTellsEveryFieldOnce) {
+    TypeBeltProject(dm, "belasting", "30");
+    ASSERT_EQ(dm.CheckInput(), nullptr);
+    Counter record;
+    Counter loadRows;
+    dm.cds_invoer.attach(record);
+    dm.cds_load_zones.attach(loadRows);
+
+    // A weight replaces the typed load: its rule empties the load, which runs the hook again.
+    const int hooks = dm.PassCount();
+    dm.EnterText("gewicht", "500");
+    EXPECT_GE(dm.PassCount() - hooks, 1);
+    EXPECT_TRUE(dm.Invoer("belasting").isNull());
+    EXPECT_TRUE(dm.Invoer("gewicht").required());
+    EXPECT_FALSE(dm.Invoer("belasting").required());
+    ASSERT_FALSE(record.fields.empty());
+    for (const auto& [name, count] : record.fields)
+        EXPECT_EQ(count, 1) << name;
+    EXPECT_EQ(record.fields.count("belasting") + record.fields.count("gewicht") +
+                  record.fields.count("uit_werk_belasting"),
+              3u);
+    EXPECT_LE(loadRows.Total(), 1);
+
+    // A length whose rule writes the only zone's length: told once too.
+    record.fields.clear();
+    dm.EnterText("lengte", "14");
+    for (const auto& [name, count] : record.fields)
+        EXPECT_EQ(count, 1) << name;
+    EXPECT_EQ(record.fields.count("lengte"), 1u);
+    EXPECT_EQ(record.other, 0);
+}
+
 } // namespace
 } // namespace zrn::module::test
