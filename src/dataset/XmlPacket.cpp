@@ -30,6 +30,14 @@ const TypeName kReadTypes[] = {
     {"nested", FieldType::Nested},
 };
 
+// The same text, for names of the file (no NUL inside `name`).
+bool IsName(std::string_view name, const char* text) {
+    for (size_t i = 0; i < name.size(); ++i)
+        if (name[i] != text[i]) // a shorter text stops at its end
+            return false;
+    return text[name.size()] == '\0';
+}
+
 const char* WriteTypeName(FieldType type) {
     switch (type) {
     case FieldType::String:
@@ -48,18 +56,60 @@ const char* WriteTypeName(FieldType type) {
 
 class XmlReader {
 public:
-    explicit XmlReader(const std::string& source) : where_(SourcePrefix(source)), budget_(where_) {}
+    explicit XmlReader(const std::string& source)
+        : source_(source), where_(SourcePrefix(source)), budget_(where_) {}
 
     PacketData read(std::string_view xml) {
+        std::string text;
+        pugi::xml_document doc;
+        pugi::xml_node packet = parse(xml, text, doc);
+        PacketData data;
+        data.fields = readFields(packet.child("METADATA").child("FIELDS"), 1);
+        if (pugi::xml_node rowdata = packet.child("ROWDATA"))
+            data.rows = readRows(rowdata, data.fields);
+        CheckPacket(data, where_);
+        return data;
+    }
+
+    // Loads the packet into the table reading each row straight into the table's layout,
+    // each value parsed once. False, with the table untouched (but closed), when the packet
+    // is refused anywhere before the table is changed: read() then tells why, in the order
+    // it checks things, so both ways refuse a packet with the same message.
+    bool load(Table& table, std::string_view xml) {
+        std::unique_ptr<PacketAccess::Plan> plan;
+        std::vector<PacketField> fields;
+        detail::Rows rows;
+        try {
+            std::string text;
+            pugi::xml_document doc;
+            pugi::xml_node packet = parse(xml, text, doc);
+            fields = readFields(packet.child("METADATA").child("FIELDS"), 1);
+            CheckPacketFields(fields, where_);
+            plan = PacketAccess::Prepare(table, fields, source_);
+            if (pugi::xml_node rowdata = packet.child("ROWDATA"))
+                rows = readRowsInto(rowdata, fields, *plan);
+        } catch (const Error&) {
+            return false;
+        }
+        PacketAccess::NumberRows(rows, *plan);
+        PacketAccess::Install(table, *plan, std::move(rows));
+        return true;
+    }
+
+private:
+    [[noreturn]] void fail(const std::string& what) const { throw Error(where_ + what); }
+
+    // The document up to the field list: the DATAPACKET element, whose METADATA holds FIELDS.
+    // `text` holds the parsed text for as long as the document is used.
+    pugi::xml_node parse(std::string_view xml, std::string& text, pugi::xml_document& doc) {
         CheckPacketSize(xml.size(), where_);
-        std::string text(xml);
+        text.assign(xml);
         if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
             text.erase(0, 3);
         // Packets written by the classic tools carry Windows-1252 text.
         if (!text::IsValidUtf8(text))
             text = rtl::Cp1252ToUtf8(text);
         checkCharacterReferences(text);
-        pugi::xml_document doc;
         // Parsed where it lies: the text is ours and no longer needed afterwards. The parser
         // never expands entities other than the five of XML; a document type is parsed only
         // to refuse it, so an entity a packet declares is not read as its name.
@@ -81,25 +131,17 @@ public:
         pugi::xml_node metadata = packet.child("METADATA");
         if (!metadata)
             fail("the data packet has no METADATA");
-        pugi::xml_node fields = metadata.child("FIELDS");
-        if (!fields)
+        if (!metadata.child("FIELDS"))
             fail("the data packet has no FIELDS");
-        PacketData data;
-        data.fields = readFields(fields, 1);
-        if (pugi::xml_node rowdata = packet.child("ROWDATA"))
-            data.rows = readRows(rowdata, data.fields);
-        CheckPacket(data, where_);
-        return data;
+        return packet;
     }
-
-private:
-    [[noreturn]] void fail(const std::string& what) const { throw Error(where_ + what); }
 
     // The parser turns every numeric character reference into bytes, also one that names no
     // character: beyond U+10FFFF or a surrogate it yields text that is not UTF-8 (and the
     // packet would be taken for Windows-1252 on its next read), NUL cuts the value short.
     // References are read the way the parser reads them: "&#x" hex or "&#" decimal up to ";".
-    void checkCharacterReferences(std::string_view text) const {
+    void checkCharacterReferences(std::string_view text) {
+        hasCharacterReferences_ = text.find("&#") != std::string_view::npos;
         for (size_t at = text.find("&#"); at != std::string_view::npos;
              at = text.find("&#", at + 2)) {
             size_t i = at + 2;
@@ -135,32 +177,44 @@ private:
         std::vector<PacketField> out;
         for (pugi::xml_node f : fields.children("FIELD")) {
             budget_.fields(1);
+            // The attributes in one pass, the first of each name counting.
+            pugi::xml_attribute name, fieldtype, width, subtype, required;
+            for (pugi::xml_attribute a = f.first_attribute(); a; a = a.next_attribute()) {
+                const char* n = a.name();
+                pugi::xml_attribute* slot = IsName("attrname", n)    ? &name
+                                            : IsName("fieldtype", n) ? &fieldtype
+                                            : IsName("WIDTH", n)     ? &width
+                                            : IsName("SUBTYPE", n)   ? &subtype
+                                            : IsName("required", n)  ? &required
+                                                                     : nullptr;
+                if (slot && !*slot)
+                    *slot = a;
+            }
             PacketField pf;
-            pf.name = f.attribute("attrname").value();
+            pf.name = name.value();
             if (pf.name.empty())
                 fail("a FIELD has no attrname");
-            std::string type = f.attribute("fieldtype").value();
-            bool known = false;
+            const char* type = fieldtype.value();
             for (const TypeName& t : kReadTypes)
-                if (type == t.name) {
+                if (IsName(t.name, type)) {
                     pf.type = t.type;
-                    known = true;
+                    break;
                 }
-            if (type.empty())
+            if (!*type)
                 fail("the field '" + pf.name + "' has no fieldtype");
-            (void)known; // other types (dates, binary) are read as their text
-            if (pugi::xml_attribute width = f.attribute("WIDTH")) {
+            // Other types (dates, binary) are read as their text.
+            if (width) {
                 auto w = text::ParseFileInteger(width.value());
                 if (!w || *w < 0 || *w > 1000000)
                     fail("the field '" + pf.name + "' has an invalid WIDTH \"" + width.value() +
                          "\"");
                 // A Unicode text counts its width in bytes, two per character.
-                pf.width = static_cast<int>(type == "string.uni" ? *w / 2 : *w);
+                pf.width = static_cast<int>(IsName("string.uni", type) ? *w / 2 : *w);
             }
             if (pf.type != FieldType::String)
                 pf.width = 0;
-            pf.subtype = f.attribute("SUBTYPE").value();
-            pf.required = text::EqualsIgnoreCase(f.attribute("required").value(), "true");
+            pf.subtype = subtype.value();
+            pf.required = text::EqualsIgnoreCase(required.value(), "true");
             if (pf.type == FieldType::Nested) {
                 pugi::xml_node sub = f.child("FIELDS");
                 if (!sub)
@@ -177,6 +231,14 @@ private:
     }
 
     Value readValue(const PacketField& pf, const char* raw) const {
+        // Most numbers of a file are plain ones, read without measuring and trimming first.
+        if (pf.type == FieldType::Float) {
+            if (auto v = text::ParsePlainNumber(raw))
+                return Value(*v);
+        } else if (pf.type == FieldType::Integer) {
+            if (auto v = text::ParsePlainInteger(raw); v && *v >= INT32_MIN && *v <= INT32_MAX)
+                return Value(*v);
+        }
         std::string_view s(raw);
         auto bad = [&]() {
             return "invalid value '" + std::string(s) + "' for field '" + pf.name + "'";
@@ -266,8 +328,112 @@ private:
         return rows;
     }
 
+    // The field of `fields` an attribute or element of a row names: its own spelling first,
+    // at `next` (they mostly come in the order of the fields), else without regard to case.
+    // The names differ without regard to case (CheckPacketFields), so at most one matches.
+    static int FindField(const std::vector<PacketField>& fields, size_t next, const char* name) {
+        if (next < fields.size() &&
+            (IsName(fields[next].name, name) || text::EqualsIgnoreCase(fields[next].name, name)))
+            return static_cast<int>(next);
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (text::EqualsIgnoreCase(fields[i].name, name))
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    // readRows and the conversion of Apply in one: the values a row holds go to their places
+    // in the table's row, as the plan says. Values of fields the table does not take are
+    // read all the same, so that a packet is refused exactly when read() refuses it.
+    detail::Rows readRowsInto(pugi::xml_node parent, const std::vector<PacketField>& fields,
+                              const PacketAccess::Plan& plan) {
+        if (!plan.oneTargetEach)
+            fail("two fields of the table take one field of the file");
+        const size_t width = plan.rowWidth();
+        detail::Rows rows;
+        for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling()) {
+            if (!IsRowElement(n))
+                continue;
+            if (fields.empty())
+                fail("the data packet has rows but no fields");
+            budget_.rows(1, fields.size());
+            detail::Row& row = rows.emplace_back();
+            row.values.resize(width);
+            row.nested.resize(width);
+            size_t next = 0;
+            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+                const int fi = FindField(fields, next, a.name());
+                if (fi < 0)
+                    continue;
+                next = static_cast<size_t>(fi) + 1;
+                const PacketField& pf = fields[fi];
+                if (pf.type == FieldType::Nested)
+                    continue;
+                const char* raw = a.value();
+                const int ti = plan.targetOf[fi];
+                // A plain number for a field of its own kind goes to its place straight away.
+                if (ti >= 0 && plan.targets[ti].type() == pf.type) {
+                    if (pf.type == FieldType::Float) {
+                        if (auto d = text::ParsePlainNumber(raw)) {
+                            row.values[ti] = *d;
+                            continue;
+                        }
+                    } else if (pf.type == FieldType::Integer) {
+                        if (auto i = text::ParsePlainInteger(raw);
+                            i && *i >= INT32_MIN && *i <= INT32_MAX) {
+                            row.values[ti] = *i;
+                            continue;
+                        }
+                    } else if (pf.type == FieldType::Boolean) {
+                        // As the writer spells them.
+                        if (IsName("TRUE", raw) || IsName("FALSE", raw)) {
+                            row.values[ti] = raw[0] == 'T';
+                            continue;
+                        }
+                    }
+                }
+                Value v = readValue(pf, raw);
+                if (hasCharacterReferences_ && v.kind() == ValueKind::String &&
+                    !text::IsValidUtf8(v.asString()))
+                    fail("invalid value for field '" + pf.name + "'");
+                if (ti < 0)
+                    continue;
+                // A value of the field's own kind (a text within its width) is stored as read.
+                const PacketAccess::Plan::Target& t = plan.targets[ti];
+                if (t.type() != pf.type || (pf.type == FieldType::String && t.width() > 0 &&
+                                            v.kind() == ValueKind::String &&
+                                            v.asString().size() > static_cast<size_t>(t.width())))
+                    v = PacketAccess::Convert(v, t, source_);
+                row.values[ti] = std::move(v);
+            }
+            for (pugi::xml_node child = n.first_child(); child; child = child.next_sibling()) {
+                if (child.type() != pugi::node_element)
+                    continue;
+                const int fi = FindField(fields, fields.size(), child.name());
+                if (fi < 0 || fields[fi].type != FieldType::Nested)
+                    continue;
+                const int ti = plan.targetOf[fi];
+                if (ti >= 0)
+                    row.nested[ti] =
+                        readRowsInto(child, fields[fi].fields, *plan.targets[ti].nested);
+                else
+                    checkRows(child, fields[fi].fields);
+            }
+        }
+        return rows;
+    }
+
+    // Rows of a nested field the table does not take, read and checked as read() does.
+    void checkRows(pugi::xml_node parent, const std::vector<PacketField>& fields) {
+        PacketData part;
+        part.fields = fields;
+        part.rows = readRows(parent, fields);
+        CheckPacket(part, where_);
+    }
+
+    std::string source_;
     std::string where_;
     PacketBudget budget_;
+    bool hasCharacterReferences_ = false;
 };
 
 void AppendEscaped(std::string& out, std::string_view s) {
@@ -379,6 +545,10 @@ void WriteRows(std::string& out, const std::vector<PacketField>& fields, const d
 
 PacketData ReadXmlPacket(std::string_view xml, const std::string& source) {
     return XmlReader(source).read(xml);
+}
+
+bool LoadXmlPacket(Table& table, std::string_view xml, const std::string& source) {
+    return XmlReader(source).load(table, xml);
 }
 
 std::string WriteXmlPacket(const PacketData& packet) {
