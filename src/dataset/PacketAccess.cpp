@@ -119,7 +119,6 @@ bool PacketAccess::IsDeclared(const Field& field) {
 std::unique_ptr<Plan> PacketAccess::MakePlan(Table* table, const std::vector<PacketField>& pfields,
                                              const std::string& source) {
     auto plan = std::make_unique<Plan>();
-    const std::string where = SourcePrefix(source);
     if (table && DeclaresStoredFields(*table)) {
         size_t from = 0;
         for (int i = 0; i < table->fieldCount(); ++i) {
@@ -131,10 +130,11 @@ std::unique_ptr<Plan> PacketAccess::MakePlan(Table* table, const std::vector<Pac
                 if (t.packetIndex >= 0)
                     from = static_cast<size_t>(t.packetIndex) + 1;
                 if (t.packetIndex < 0 && f.fieldKind() == FieldKind::Data)
-                    throw Error(where + "field '" + f.name() + "' is missing from the file");
+                    throw Error(SourcePrefix(source) + "field '" + f.name() +
+                                "' is missing from the file");
                 if (t.packetIndex >= 0 && (f.type() == FieldType::Nested) !=
                                               (pfields[t.packetIndex].type == FieldType::Nested))
-                    throw Error(where + "field '" + f.name() +
+                    throw Error(SourcePrefix(source) + "field '" + f.name() +
                                 (f.type() == FieldType::Nested ? "' is not nested in the file"
                                                                : "' is nested in the file"));
                 if (f.type() == FieldType::Nested)
@@ -168,7 +168,7 @@ std::unique_ptr<Plan> PacketAccess::MakePlan(Table* table, const std::vector<Pac
             Field& f = table->field(i);
             if (f.fieldKind() == FieldKind::Calculated && PacketAccess::IsDeclared(f)) {
                 if (FindPacketField(pfields, f.name()) >= 0)
-                    throw Error(where + "field '" + f.name() +
+                    throw Error(SourcePrefix(source) + "field '" + f.name() +
                                 "' of the file has the name of a calculated field");
                 plan->keptCalculated.push_back(&f);
             }

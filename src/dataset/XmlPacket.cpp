@@ -6,7 +6,10 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
+#include <memory>
+#include <optional>
 
 // The XML data packet, version "2.0" (layout in Packet.h).
 namespace zrn::ds {
@@ -36,6 +39,23 @@ bool IsName(std::string_view name, const char* text) {
         if (name[i] != text[i]) // a shorter text stops at its end
             return false;
     return text[name.size()] == '\0';
+}
+
+// The bytes of the first `chars` characters of a UTF-8 text, counted as text::CutToChars
+// counts them; the whole text when chars <= 0.
+size_t CharPrefixBytes(const char* text, int chars) {
+    if (chars <= 0)
+        return std::strlen(text);
+    size_t i = 0;
+    for (int n = 0; text[i]; ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && n++ == chars)
+            break;
+    return i;
+}
+
+// The narrower of two text widths, 0 (no limit) counting as the widest.
+int Narrower(int a, int b) {
+    return a <= 0 ? b : b <= 0 ? a : std::min(a, b);
 }
 
 const char* WriteTypeName(FieldType type) {
@@ -77,17 +97,16 @@ public:
     // it checks things, so both ways refuse a packet with the same message.
     bool load(Table& table, std::string_view xml) {
         std::unique_ptr<PacketAccess::Plan> plan;
-        std::vector<PacketField> fields;
+        std::shared_ptr<const std::vector<PacketField>> fields; // the plan points into them
         detail::Rows rows;
         try {
             std::string text;
             pugi::xml_document doc;
             pugi::xml_node packet = parse(xml, text, doc);
-            fields = readFields(packet.child("METADATA").child("FIELDS"), 1);
-            CheckPacketFields(fields, where_);
-            plan = PacketAccess::Prepare(table, fields, source_);
+            fields = checkedFields(packet.child("METADATA").child("FIELDS"));
+            plan = PacketAccess::Prepare(table, *fields, source_);
             if (pugi::xml_node rowdata = packet.child("ROWDATA"))
-                rows = readRowsInto(rowdata, fields, *plan);
+                rows = readRowsInto(rowdata, *fields, *plan);
         } catch (const Error&) {
             return false;
         }
@@ -171,50 +190,77 @@ private:
         }
     }
 
+    // A FIELD element as readFields takes it: the first attribute of each name counts.
+    struct FieldAttributes {
+        pugi::xml_attribute name, fieldtype, width, subtype, required;
+
+        explicit FieldAttributes(pugi::xml_node f) {
+            for (pugi::xml_attribute a = f.first_attribute(); a; a = a.next_attribute()) {
+                const char* n = a.name();
+                pugi::xml_attribute* slot = nullptr;
+                switch (n[0]) {
+                case 'a':
+                    slot = IsName("attrname", n) ? &name : nullptr;
+                    break;
+                case 'f':
+                    slot = IsName("fieldtype", n) ? &fieldtype : nullptr;
+                    break;
+                case 'W':
+                    slot = IsName("WIDTH", n) ? &width : nullptr;
+                    break;
+                case 'S':
+                    slot = IsName("SUBTYPE", n) ? &subtype : nullptr;
+                    break;
+                case 'r':
+                    slot = IsName("required", n) ? &required : nullptr;
+                    break;
+                }
+                if (slot && !*slot)
+                    *slot = a;
+            }
+        }
+        // Other types (dates, binary) are read as their text.
+        FieldType type() const {
+            for (const TypeName& t : kReadTypes)
+                if (IsName(t.name, fieldtype.value()))
+                    return t.type;
+            return FieldType::String;
+        }
+        // The width of a text (0 for the other kinds), none when WIDTH is no valid width.
+        std::optional<int> textWidth(FieldType kind) const {
+            int chars = 0;
+            if (width) {
+                auto w = text::ParseFileInteger(width.value());
+                if (!w || *w < 0 || *w > 1000000)
+                    return std::nullopt;
+                // A Unicode text counts its width in bytes, two per character.
+                chars = static_cast<int>(IsName("string.uni", fieldtype.value()) ? *w / 2 : *w);
+            }
+            return kind == FieldType::String ? chars : 0;
+        }
+    };
+
     std::vector<PacketField> readFields(pugi::xml_node fields, int depth) {
         if (depth > MaxPacketDepth)
             fail("the data packet is nested too deeply");
         std::vector<PacketField> out;
         for (pugi::xml_node f : fields.children("FIELD")) {
             budget_.fields(1);
-            // The attributes in one pass, the first of each name counting.
-            pugi::xml_attribute name, fieldtype, width, subtype, required;
-            for (pugi::xml_attribute a = f.first_attribute(); a; a = a.next_attribute()) {
-                const char* n = a.name();
-                pugi::xml_attribute* slot = IsName("attrname", n)    ? &name
-                                            : IsName("fieldtype", n) ? &fieldtype
-                                            : IsName("WIDTH", n)     ? &width
-                                            : IsName("SUBTYPE", n)   ? &subtype
-                                            : IsName("required", n)  ? &required
-                                                                     : nullptr;
-                if (slot && !*slot)
-                    *slot = a;
-            }
+            const FieldAttributes at(f);
             PacketField pf;
-            pf.name = name.value();
+            pf.name = at.name.value();
             if (pf.name.empty())
                 fail("a FIELD has no attrname");
-            const char* type = fieldtype.value();
-            for (const TypeName& t : kReadTypes)
-                if (IsName(t.name, type)) {
-                    pf.type = t.type;
-                    break;
-                }
-            if (!*type)
+            pf.type = at.type();
+            if (!*at.fieldtype.value())
                 fail("the field '" + pf.name + "' has no fieldtype");
-            // Other types (dates, binary) are read as their text.
-            if (width) {
-                auto w = text::ParseFileInteger(width.value());
-                if (!w || *w < 0 || *w > 1000000)
-                    fail("the field '" + pf.name + "' has an invalid WIDTH \"" + width.value() +
-                         "\"");
-                // A Unicode text counts its width in bytes, two per character.
-                pf.width = static_cast<int>(IsName("string.uni", type) ? *w / 2 : *w);
-            }
-            if (pf.type != FieldType::String)
-                pf.width = 0;
-            pf.subtype = subtype.value();
-            pf.required = text::EqualsIgnoreCase(required.value(), "true");
+            const std::optional<int> width = at.textWidth(pf.type);
+            if (!width)
+                fail("the field '" + pf.name + "' has an invalid WIDTH \"" + at.width.value() +
+                     "\"");
+            pf.width = *width;
+            pf.subtype = at.subtype.value();
+            pf.required = text::EqualsIgnoreCase(at.required.value(), "true");
             if (pf.type == FieldType::Nested) {
                 pugi::xml_node sub = f.child("FIELDS");
                 if (!sub)
@@ -226,8 +272,56 @@ private:
         return out;
     }
 
+    // True when the FIELDS element describes exactly `known` (fields readFields gave and
+    // CheckPacketFields passed before), counting its fields into `count`.
+    static bool DescribesFields(pugi::xml_node fields, const std::vector<PacketField>& known,
+                                std::size_t& count) {
+        size_t k = 0;
+        for (pugi::xml_node f : fields.children("FIELD")) {
+            if (k == known.size())
+                return false;
+            const PacketField& pf = known[k++];
+            const FieldAttributes at(f);
+            if (!IsName(pf.name, at.name.value()) || !*at.fieldtype.value() ||
+                at.type() != pf.type || at.textWidth(pf.type) != pf.width ||
+                !IsName(pf.subtype, at.subtype.value()) ||
+                text::EqualsIgnoreCase(at.required.value(), "true") != pf.required)
+                return false;
+            if (pf.type == FieldType::Nested) {
+                pugi::xml_node sub = f.child("FIELDS");
+                if (!sub || !DescribesFields(sub, pf.fields, count))
+                    return false;
+            }
+        }
+        count += k;
+        return k == known.size();
+    }
+
+    // The fields of a packet, read and checked, or those of the last packet from the same
+    // source when the packet describes the same ones: a module reopening its tables reads
+    // files whose fields have not changed, and comparing costs less than reading them anew.
+    std::shared_ptr<const std::vector<PacketField>> checkedFields(pugi::xml_node fields) {
+        thread_local std::map<std::string, std::shared_ptr<const std::vector<PacketField>>> last;
+        auto known = last.find(source_);
+        std::size_t count = 0;
+        if (known != last.end() && DescribesFields(fields, *known->second, count)) {
+            budget_.fields(count);
+            return known->second;
+        }
+        auto read = std::make_shared<const std::vector<PacketField>>(readFields(fields, 1));
+        CheckPacketFields(*read, where_);
+        // A bound on what is kept: a program reads a few dozen table files.
+        if (last.size() >= 256)
+            last.clear();
+        last[source_] = read;
+        return read;
+    }
+
     static bool IsRowElement(pugi::xml_node n) {
-        return n.type() == pugi::node_element && text::StartsWith(n.name(), "ROW", false);
+        if (n.type() != pugi::node_element)
+            return false;
+        const char* name = n.name();
+        return name[0] == 'R' && name[1] == 'O' && name[2] == 'W';
     }
 
     Value readValue(const PacketField& pf, const char* raw) const {
@@ -372,6 +466,7 @@ private:
                 const int ti = plan.targetOf[fi];
                 // A plain number for a field of its own kind goes to its place straight away.
                 if (ti >= 0 && plan.targets[ti].type() == pf.type) {
+                    const PacketAccess::Plan::Target& t = plan.targets[ti];
                     if (pf.type == FieldType::Float) {
                         if (auto d = text::ParsePlainNumber(raw)) {
                             row.values[ti] = *d;
@@ -383,6 +478,11 @@ private:
                             row.values[ti] = *i;
                             continue;
                         }
+                    } else if (pf.type == FieldType::String && !hasCharacterReferences_) {
+                        // Cut once, to the narrower of the file's and the table's width.
+                        row.values[ti] =
+                            std::string(raw, CharPrefixBytes(raw, Narrower(pf.width, t.width())));
+                        continue;
                     } else if (pf.type == FieldType::Boolean) {
                         // As the writer spells them.
                         if (IsName("TRUE", raw) || IsName("FALSE", raw)) {
