@@ -292,7 +292,18 @@ TEST(XmlPacket, ReadingStraightIntoTheTableMatchesTheFullReader) {
         std::function<void(Table&)> declare;
         std::string packet;
     };
+    // The same file read again with its fields changed in one respect each.
+    auto changed = [&](const std::string& from, const std::string& to) {
+        std::string fields = fileFields;
+        fields.replace(fields.find(from), from.size(), to);
+        return packet(rows, fields);
+    };
     const Case cases[] = {
+        {fromFile, packet(rows)},
+        {fromFile, changed("WIDTH=\"6\"", "WIDTH=\"2\"")},
+        {fromFile, changed("WIDTH=\"6\"", "WIDTH=\"6\" required=\"true\" SUBTYPE=\"Text\"")},
+        {fromFile, changed("\"n\" fieldtype=\"i4\"", "\"n\" fieldtype=\"r8\"")},
+        {fromFile, changed("\"temp\" fieldtype=\"r8\"", "\"temp\" fieldtype=\"string\"")},
         {fromFile, packet(rows)},
         {declared, packet(rows)},
         {declared, packet("<ROW massa=\"2.5\"/><ROW massa=\"3.5\" naam=\"ab\"/>")},
