@@ -25,6 +25,8 @@ std::string ReadFileBytes(const std::string& fileName) {
                                                          &std::fclose);
     if (!file)
         throw Error(OpenFailure(fileName, errno ? errno : ENOENT));
+    // Read in large pieces, so the stream needs no buffer of its own.
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
     std::string bytes;
     char buffer[65536];
     std::size_t count;

@@ -10,15 +10,18 @@
 #include <map>
 #include <mutex>
 #include <system_error>
+#include <sys/stat.h>
 #include <vector>
 
 namespace zrn::common {
 
 namespace {
 
-bool IsRegularFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
+// A file (or a link to one). Asked once or twice per table read, so without building a
+// std::filesystem::path each time.
+bool IsRegularFile(const std::string& path) {
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 // The names in a folder. Every table is looked for twice (its override and itself), and a
@@ -26,7 +29,8 @@ bool IsRegularFile(const std::filesystem::path& path) {
 // modification time says no name came or went. A folder changed within the last two seconds
 // is listed every time, since a change in the same clock tick as the listing would leave
 // that time as it was.
-std::vector<std::string> FolderNames(const std::string& folder) {
+// `listed` tells whether the folder could be read.
+std::vector<std::string> FolderNames(const std::string& folder, bool& listed) {
     struct Listing {
         std::filesystem::file_time_type modified;
         std::vector<std::string> names;
@@ -41,13 +45,16 @@ std::vector<std::string> FolderNames(const std::string& folder) {
     if (settled) {
         std::lock_guard<std::mutex> lock(guard);
         auto it = listings.find(folder);
-        if (it != listings.end() && it->second.modified == modified)
+        if (it != listings.end() && it->second.modified == modified) {
+            listed = true;
             return it->second.names;
+        }
     }
     std::vector<std::string> names;
     std::filesystem::directory_iterator it(folder, ec);
     for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
         names.push_back(it->path().filename().string());
+    listed = !ec;
     if (settled && !ec) {
         std::lock_guard<std::mutex> lock(guard);
         // A bound on what is kept: a program reads from a few folders only.
@@ -58,7 +65,33 @@ std::vector<std::string> FolderNames(const std::string& folder) {
     return names;
 }
 
+thread_local FolderListingScope* currentScope = nullptr;
+
 } // namespace
+
+struct FolderListingScope::Listings {
+    struct Folder {
+        bool listed = false; // false when the folder could not be read
+        std::vector<std::string> names;
+    };
+    std::map<std::string, Folder> folders;
+
+    const Folder& folder(const std::string& path) {
+        auto [it, added] = folders.try_emplace(path);
+        if (added)
+            it->second.names = FolderNames(path, it->second.listed);
+        return it->second;
+    }
+};
+
+FolderListingScope::FolderListingScope()
+    : outer_(currentScope), listings_(std::make_unique<Listings>()) {
+    currentScope = this;
+}
+
+FolderListingScope::~FolderListingScope() {
+    currentScope = outer_;
+}
 
 std::string OverrideFileName(const std::string& fileName) {
     const auto nameStart = fileName.rfind(rtl::PathDelim);
@@ -71,19 +104,37 @@ std::string OverrideFileName(const std::string& fileName) {
 std::optional<std::string> FindFileIgnoringCase(const std::string& fileName) {
     if (fileName.empty())
         return std::nullopt;
-    if (IsRegularFile(fileName))
-        return fileName;
 
     const auto nameStart = fileName.rfind(rtl::PathDelim);
     const std::string folder =
         nameStart == std::string::npos ? std::string() : fileName.substr(0, nameStart + 1);
     const std::string name =
         nameStart == std::string::npos ? fileName : fileName.substr(nameStart + 1);
+    const std::string listed = folder.empty() ? "." : folder;
+
+    std::vector<std::string> names;
+    const std::vector<std::string>* candidates = nullptr;
+    if (currentScope) {
+        const auto& scoped = currentScope->listings_->folder(listed);
+        if (scoped.listed) {
+            candidates = &scoped.names;
+            if (std::none_of(candidates->begin(), candidates->end(),
+                             [&](const std::string& c) { return rtl::SameText(c, name); }))
+                return std::nullopt;
+        }
+    }
+    if (IsRegularFile(fileName))
+        return fileName;
     if (name.empty())
         return std::nullopt;
 
+    if (!candidates) {
+        bool readable = false;
+        names = FolderNames(listed, readable);
+        candidates = &names;
+    }
     std::vector<std::string> matches;
-    for (const std::string& candidate : FolderNames(folder.empty() ? "." : folder))
+    for (const std::string& candidate : *candidates)
         if (rtl::SameText(candidate, name) && IsRegularFile(folder + candidate))
             matches.push_back(candidate);
     if (matches.empty())

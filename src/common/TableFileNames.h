@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,5 +16,24 @@ std::string OverrideFileName(const std::string& fileName);
 //! asks for its own spelling. The exact spelling wins when it exists; among several other
 //! spellings the first in name order. Nothing when no such file exists.
 std::optional<std::string> FindFileIgnoringCase(const std::string& fileName);
+
+//! While one lives, FindFileIgnoringCase on this thread lists each folder once and takes a
+//! name missing from that listing (in any case) as no file, without asking the file system
+//! again: a module reading its dozen tables and their overrides from one folder lists it
+//! once. Files that come or go meanwhile are seen from the next scope on. Scopes nest.
+class FolderListingScope {
+public:
+    FolderListingScope();
+    ~FolderListingScope();
+    FolderListingScope(const FolderListingScope&) = delete;
+    FolderListingScope& operator=(const FolderListingScope&) = delete;
+
+    struct Listings;
+
+private:
+    friend std::optional<std::string> FindFileIgnoringCase(const std::string& fileName);
+    FolderListingScope* outer_;
+    std::unique_ptr<Listings> listings_;
+};
 
 } // namespace zrn::common

@@ -11,11 +11,16 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace zrn::ds {
 
 void LoadFromXml(Table& table, std::string_view xml, const std::string& source) {
     table.close();
+    // The rows go straight into the table; a refused packet is read again the long way,
+    // which names the first fault in its own order.
+    if (LoadXmlPacket(table, xml, source))
+        return;
     PacketAccess::Apply(table, ReadXmlPacket(xml, source), source);
 }
 
@@ -40,10 +45,10 @@ void LoadFromBytes(Table& table, std::string_view bytes, const std::string& sour
 }
 
 void CheckTableFileSize(const std::string& path) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!ec)
-        CheckPacketSize(size, SourcePrefix(path));
+    // Only a regular file (a link followed) has a size to judge.
+    struct stat status;
+    if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+        CheckPacketSize(static_cast<std::size_t>(status.st_size), SourcePrefix(path));
 }
 
 void LoadFromFile(Table& table, const std::string& path) {

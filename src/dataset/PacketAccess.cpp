@@ -71,32 +71,34 @@ detail::Rows ExtractRows(const Table& table, const detail::Rows& rows) {
 
 } // namespace
 
-// How one level of the table takes a packet level: the final field list in `targets`.
-struct PacketAccess::Plan {
-    struct Target {
-        int packetIndex = -1;   // -1: not in the packet
-        Field* field = nullptr; // existing field kept (declared, or reused by name)
-        const PacketField* fromPacket = nullptr; // new field to create from the packet
-        std::unique_ptr<Plan> nested;
-        // fromPacket is set for every field of a rebuilt table; field for a kept one.
-        FieldType type() const { return fromPacket ? fromPacket->type : field->type(); }
-        int width() const { return fromPacket ? fromPacket->width : field->size(); }
-        const std::string& name() const { return fromPacket ? fromPacket->name : field->name(); }
-    };
-    bool rebuild = false;
-    std::vector<Target> targets;
-    std::vector<Field*> keptCalculated; // declared calculated fields of a rebuilt table
-};
-
 namespace {
 
 using Plan = PacketAccess::Plan;
 
-int FindPacketField(const std::vector<PacketField>& fields, const std::string& name) {
-    for (size_t i = 0; i < fields.size(); ++i)
-        if (text::EqualsIgnoreCase(fields[i].name, name))
+// The names of a packet level differ without regard to case (CheckPacket), so the search may
+// begin anywhere: at `from`, after the field found last, since tables mostly declare their
+// fields in the order of their files.
+int FindPacketField(const std::vector<PacketField>& fields, const std::string& name,
+                    size_t from = 0) {
+    for (size_t k = 0; k < fields.size(); ++k) {
+        const size_t i = (from + k) % fields.size();
+        if (fields[i].name.size() == name.size() && text::EqualsIgnoreCase(fields[i].name, name))
             return static_cast<int>(i);
+    }
     return -1;
+}
+
+void MapTargets(Plan& plan, size_t packetFields) {
+    plan.targetOf.assign(packetFields, -1);
+    for (size_t i = 0; i < plan.targets.size(); ++i) {
+        const int k = plan.targets[i].packetIndex;
+        if (k < 0)
+            continue;
+        if (plan.targetOf[k] >= 0)
+            plan.oneTargetEach = false;
+        else
+            plan.targetOf[k] = static_cast<int>(i);
+    }
 }
 
 bool DeclaresStoredFields(const Table& table) {
@@ -117,19 +119,22 @@ bool PacketAccess::IsDeclared(const Field& field) {
 std::unique_ptr<Plan> PacketAccess::MakePlan(Table* table, const std::vector<PacketField>& pfields,
                                              const std::string& source) {
     auto plan = std::make_unique<Plan>();
-    const std::string where = SourcePrefix(source);
     if (table && DeclaresStoredFields(*table)) {
+        size_t from = 0;
         for (int i = 0; i < table->fieldCount(); ++i) {
             Field& f = table->field(i);
             Plan::Target t;
             t.field = &f;
             if (f.isStored()) {
-                t.packetIndex = FindPacketField(pfields, f.name());
+                t.packetIndex = FindPacketField(pfields, f.name(), from);
+                if (t.packetIndex >= 0)
+                    from = static_cast<size_t>(t.packetIndex) + 1;
                 if (t.packetIndex < 0 && f.fieldKind() == FieldKind::Data)
-                    throw Error(where + "field '" + f.name() + "' is missing from the file");
+                    throw Error(SourcePrefix(source) + "field '" + f.name() +
+                                "' is missing from the file");
                 if (t.packetIndex >= 0 && (f.type() == FieldType::Nested) !=
                                               (pfields[t.packetIndex].type == FieldType::Nested))
-                    throw Error(where + "field '" + f.name() +
+                    throw Error(SourcePrefix(source) + "field '" + f.name() +
                                 (f.type() == FieldType::Nested ? "' is not nested in the file"
                                                                : "' is nested in the file"));
                 if (f.type() == FieldType::Nested)
@@ -140,6 +145,7 @@ std::unique_ptr<Plan> PacketAccess::MakePlan(Table* table, const std::vector<Pac
             }
             plan->targets.push_back(std::move(t));
         }
+        MapTargets(*plan, pfields.size());
         return plan;
     }
     // The table takes the file's fields: reuse fields of the same name and type, so that
@@ -162,11 +168,12 @@ std::unique_ptr<Plan> PacketAccess::MakePlan(Table* table, const std::vector<Pac
             Field& f = table->field(i);
             if (f.fieldKind() == FieldKind::Calculated && PacketAccess::IsDeclared(f)) {
                 if (FindPacketField(pfields, f.name()) >= 0)
-                    throw Error(where + "field '" + f.name() +
+                    throw Error(SourcePrefix(source) + "field '" + f.name() +
                                 "' of the file has the name of a calculated field");
                 plan->keptCalculated.push_back(&f);
             }
         }
+    MapTargets(*plan, pfields.size());
     return plan;
 }
 
@@ -321,17 +328,45 @@ PacketData PacketAccess::Extract(const Table& table) {
     return packet;
 }
 
-void PacketAccess::Apply(Table& table, PacketData packet, const std::string& source) {
+std::unique_ptr<Plan> PacketAccess::Prepare(Table& table, const std::vector<PacketField>& fields,
+                                            const std::string& source) {
     if (table.master_)
         throw Error(table.messagePrefix() + "A detail table is loaded with its master");
     table.close();
-    std::unique_ptr<Plan> plan = MakePlan(&table, packet.fields, source);
+    std::unique_ptr<Plan> plan = MakePlan(&table, fields, source);
     CheckOrderAndFilter(table, *plan, source);
-    detail::Rows rows = ConvertRows(packet.rows, *plan, source);
-    // Nothing above changed the table; from here on nothing fails but opening.
-    Commit(table, *plan);
+    return plan;
+}
+
+Value PacketAccess::Convert(Value& value, const Plan::Target& target, const std::string& source) {
+    return ConvertValue(value, target, source);
+}
+
+void PacketAccess::NumberRows(detail::Rows& rows, const Plan& plan) {
+    // In the order ConvertRows gives them: a row, then its nested rows field by field.
+    std::vector<size_t> nested;
+    for (size_t i = 0; i < plan.targets.size(); ++i)
+        if (plan.targets[i].nested)
+            nested.push_back(i);
+    for (detail::Row& row : rows) {
+        row.id = detail::NextRowId();
+        for (size_t i : nested)
+            if (i < row.nested.size())
+                NumberRows(row.nested[i], *plan.targets[i].nested);
+    }
+}
+
+void PacketAccess::Install(Table& table, Plan& plan, detail::Rows rows) {
+    // Nothing before this changed the table; from here on nothing fails but opening.
+    Commit(table, plan);
     table.installRows(std::move(rows));
     table.open();
+}
+
+void PacketAccess::Apply(Table& table, PacketData packet, const std::string& source) {
+    std::unique_ptr<Plan> plan = Prepare(table, packet.fields, source);
+    detail::Rows rows = ConvertRows(packet.rows, *plan, source);
+    Install(table, *plan, std::move(rows));
 }
 
 } // namespace zrn::ds

@@ -74,7 +74,8 @@ public:
         for (size_t i = 0; i < fields.size(); ++i) {
             field(fields[i]);
             for (size_t k = 0; k < i; ++k)
-                if (text::EqualsIgnoreCase(fields[k].name, fields[i].name))
+                if (fields[k].name.size() == fields[i].name.size() &&
+                    text::EqualsIgnoreCase(fields[k].name, fields[i].name))
                     fail("the field '" + Shown(fields[i].name) + "' appears twice");
             if (fields[i].type == FieldType::Nested)
                 schema(fields[i].fields, depth + 1);
@@ -182,6 +183,10 @@ void CheckPacket(const PacketData& packet, const std::string& where) {
     Checker checker(where);
     checker.schema(packet.fields, 1);
     checker.rowset(packet.fields, packet.rows);
+}
+
+void CheckPacketFields(const std::vector<PacketField>& fields, const std::string& where) {
+    Checker(where).schema(fields, 1);
 }
 
 } // namespace zrn::ds

@@ -66,6 +66,32 @@ private:
 //! The packet's view of the table and its classes' private parts.
 class PacketAccess {
 public:
+    //! How one level of the table takes a packet level: the final field list in `targets`.
+    struct Plan {
+        struct Target {
+            int packetIndex = -1;   // -1: not in the packet
+            Field* field = nullptr; // existing field kept (declared, or reused by name)
+            const PacketField* fromPacket = nullptr; // new field to create from the packet
+            std::unique_ptr<Plan> nested;
+            // fromPacket is set for every field of a rebuilt table; field for a kept one.
+            FieldType type() const { return fromPacket ? fromPacket->type : field->type(); }
+            int width() const { return fromPacket ? fromPacket->width : field->size(); }
+            const std::string& name() const {
+                return fromPacket ? fromPacket->name : field->name();
+            }
+        };
+        bool rebuild = false;
+        std::vector<Target> targets;
+        std::vector<Field*> keptCalculated; // declared calculated fields of a rebuilt table
+        //! Per packet field the target taking it, -1 for none: lets a reader put a value
+        //! straight into its place in the row.
+        std::vector<int> targetOf;
+        //! False when two targets take the same packet field (targetOf names only one).
+        bool oneTargetEach = true;
+        //! Values per row of the table.
+        std::size_t rowWidth() const { return targets.size() + keptCalculated.size(); }
+    };
+
     //! The stored fields and posted rows of a table.
     static PacketData Extract(const Table& table);
     //! Replaces the table's rows (and undeclared fields) with the packet's, then opens it.
@@ -73,7 +99,17 @@ public:
     //! True for a field the program declared, false for one taken from a file.
     static bool IsDeclared(const Field& field);
 
-    struct Plan;
+    //! The first half of Apply for a reader that writes the table's rows itself: closes the
+    //! table and plans where the packet's fields go, refusing what Apply refuses about them
+    //! (a detail table, missing or mismatched fields, order or filter fields not in the file).
+    static std::unique_ptr<Plan> Prepare(Table& table, const std::vector<PacketField>& fields,
+                                         const std::string& source);
+    //! A value read for the packet field of `target`, as the table stores it.
+    static Value Convert(Value& value, const Plan::Target& target, const std::string& source);
+    //! Gives rows laid out by the plan (without identities yet) the identities Apply gives.
+    static void NumberRows(detail::Rows& rows, const Plan& plan);
+    //! The second half: takes the plan's fields and the rows, then opens the table.
+    static void Install(Table& table, Plan& plan, detail::Rows rows);
 
 private:
     static std::unique_ptr<Plan> MakePlan(Table* table, const std::vector<PacketField>& fields,
@@ -93,9 +129,15 @@ bool IsFieldName(std::string_view name);
 //! NUL character, a number out of range, nesting beyond MaxPacketDepth. Both readers run it
 //! on what they read and both writers before they write.
 void CheckPacket(const PacketData& packet, const std::string& where);
+//! The part of CheckPacket about the field list alone.
+void CheckPacketFields(const std::vector<PacketField>& fields, const std::string& where);
 
 //! Reads an XML data packet.
 PacketData ReadXmlPacket(std::string_view xml, const std::string& source);
+//! Loads an XML data packet straight into the table (PacketAccess::Prepare and Install). False
+//! when the packet is refused, with the table closed and otherwise unchanged: ReadXmlPacket
+//! and Apply then tell why.
+bool LoadXmlPacket(Table& table, std::string_view xml, const std::string& source);
 //! Writes an XML data packet.
 std::string WriteXmlPacket(const PacketData& packet);
 //! Reads a binary packet.

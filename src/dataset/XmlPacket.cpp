@@ -6,7 +6,10 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
+#include <memory>
+#include <optional>
 
 // The XML data packet, version "2.0" (layout in Packet.h).
 namespace zrn::ds {
@@ -30,6 +33,31 @@ const TypeName kReadTypes[] = {
     {"nested", FieldType::Nested},
 };
 
+// The same text, for names of the file (no NUL inside `name`).
+bool IsName(std::string_view name, const char* text) {
+    for (size_t i = 0; i < name.size(); ++i)
+        if (name[i] != text[i]) // a shorter text stops at its end
+            return false;
+    return text[name.size()] == '\0';
+}
+
+// The bytes of the first `chars` characters of a UTF-8 text, counted as text::CutToChars
+// counts them; the whole text when chars <= 0.
+size_t CharPrefixBytes(const char* text, int chars) {
+    if (chars <= 0)
+        return std::strlen(text);
+    size_t i = 0;
+    for (int n = 0; text[i]; ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && n++ == chars)
+            break;
+    return i;
+}
+
+// The narrower of two text widths, 0 (no limit) counting as the widest.
+int Narrower(int a, int b) {
+    return a <= 0 ? b : b <= 0 ? a : std::min(a, b);
+}
+
 const char* WriteTypeName(FieldType type) {
     switch (type) {
     case FieldType::String:
@@ -48,18 +76,59 @@ const char* WriteTypeName(FieldType type) {
 
 class XmlReader {
 public:
-    explicit XmlReader(const std::string& source) : where_(SourcePrefix(source)), budget_(where_) {}
+    explicit XmlReader(const std::string& source)
+        : source_(source), where_(SourcePrefix(source)), budget_(where_) {}
 
     PacketData read(std::string_view xml) {
+        std::string text;
+        pugi::xml_document doc;
+        pugi::xml_node packet = parse(xml, text, doc);
+        PacketData data;
+        data.fields = readFields(packet.child("METADATA").child("FIELDS"), 1);
+        if (pugi::xml_node rowdata = packet.child("ROWDATA"))
+            data.rows = readRows(rowdata, data.fields);
+        CheckPacket(data, where_);
+        return data;
+    }
+
+    // Loads the packet into the table reading each row straight into the table's layout,
+    // each value parsed once. False, with the table untouched (but closed), when the packet
+    // is refused anywhere before the table is changed: read() then tells why, in the order
+    // it checks things, so both ways refuse a packet with the same message.
+    bool load(Table& table, std::string_view xml) {
+        std::unique_ptr<PacketAccess::Plan> plan;
+        std::shared_ptr<const std::vector<PacketField>> fields; // the plan points into them
+        detail::Rows rows;
+        try {
+            std::string text;
+            pugi::xml_document doc;
+            pugi::xml_node packet = parse(xml, text, doc);
+            fields = checkedFields(packet.child("METADATA").child("FIELDS"));
+            plan = PacketAccess::Prepare(table, *fields, source_);
+            if (pugi::xml_node rowdata = packet.child("ROWDATA"))
+                rows = readRowsInto(rowdata, *fields, *plan);
+        } catch (const Error&) {
+            return false;
+        }
+        PacketAccess::NumberRows(rows, *plan);
+        PacketAccess::Install(table, *plan, std::move(rows));
+        return true;
+    }
+
+private:
+    [[noreturn]] void fail(const std::string& what) const { throw Error(where_ + what); }
+
+    // The document up to the field list: the DATAPACKET element, whose METADATA holds FIELDS.
+    // `text` holds the parsed text for as long as the document is used.
+    pugi::xml_node parse(std::string_view xml, std::string& text, pugi::xml_document& doc) {
         CheckPacketSize(xml.size(), where_);
-        std::string text(xml);
+        text.assign(xml);
         if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
             text.erase(0, 3);
         // Packets written by the classic tools carry Windows-1252 text.
         if (!text::IsValidUtf8(text))
             text = rtl::Cp1252ToUtf8(text);
         checkCharacterReferences(text);
-        pugi::xml_document doc;
         // Parsed where it lies: the text is ours and no longer needed afterwards. The parser
         // never expands entities other than the five of XML; a document type is parsed only
         // to refuse it, so an entity a packet declares is not read as its name.
@@ -81,25 +150,17 @@ public:
         pugi::xml_node metadata = packet.child("METADATA");
         if (!metadata)
             fail("the data packet has no METADATA");
-        pugi::xml_node fields = metadata.child("FIELDS");
-        if (!fields)
+        if (!metadata.child("FIELDS"))
             fail("the data packet has no FIELDS");
-        PacketData data;
-        data.fields = readFields(fields, 1);
-        if (pugi::xml_node rowdata = packet.child("ROWDATA"))
-            data.rows = readRows(rowdata, data.fields);
-        CheckPacket(data, where_);
-        return data;
+        return packet;
     }
-
-private:
-    [[noreturn]] void fail(const std::string& what) const { throw Error(where_ + what); }
 
     // The parser turns every numeric character reference into bytes, also one that names no
     // character: beyond U+10FFFF or a surrogate it yields text that is not UTF-8 (and the
     // packet would be taken for Windows-1252 on its next read), NUL cuts the value short.
     // References are read the way the parser reads them: "&#x" hex or "&#" decimal up to ";".
-    void checkCharacterReferences(std::string_view text) const {
+    void checkCharacterReferences(std::string_view text) {
+        hasCharacterReferences_ = text.find("&#") != std::string_view::npos;
         for (size_t at = text.find("&#"); at != std::string_view::npos;
              at = text.find("&#", at + 2)) {
             size_t i = at + 2;
@@ -129,38 +190,77 @@ private:
         }
     }
 
+    // A FIELD element as readFields takes it: the first attribute of each name counts.
+    struct FieldAttributes {
+        pugi::xml_attribute name, fieldtype, width, subtype, required;
+
+        explicit FieldAttributes(pugi::xml_node f) {
+            for (pugi::xml_attribute a = f.first_attribute(); a; a = a.next_attribute()) {
+                const char* n = a.name();
+                pugi::xml_attribute* slot = nullptr;
+                switch (n[0]) {
+                case 'a':
+                    slot = IsName("attrname", n) ? &name : nullptr;
+                    break;
+                case 'f':
+                    slot = IsName("fieldtype", n) ? &fieldtype : nullptr;
+                    break;
+                case 'W':
+                    slot = IsName("WIDTH", n) ? &width : nullptr;
+                    break;
+                case 'S':
+                    slot = IsName("SUBTYPE", n) ? &subtype : nullptr;
+                    break;
+                case 'r':
+                    slot = IsName("required", n) ? &required : nullptr;
+                    break;
+                }
+                if (slot && !*slot)
+                    *slot = a;
+            }
+        }
+        // Other types (dates, binary) are read as their text.
+        FieldType type() const {
+            for (const TypeName& t : kReadTypes)
+                if (IsName(t.name, fieldtype.value()))
+                    return t.type;
+            return FieldType::String;
+        }
+        // The width of a text (0 for the other kinds), none when WIDTH is no valid width.
+        std::optional<int> textWidth(FieldType kind) const {
+            int chars = 0;
+            if (width) {
+                auto w = text::ParseFileInteger(width.value());
+                if (!w || *w < 0 || *w > 1000000)
+                    return std::nullopt;
+                // A Unicode text counts its width in bytes, two per character.
+                chars = static_cast<int>(IsName("string.uni", fieldtype.value()) ? *w / 2 : *w);
+            }
+            return kind == FieldType::String ? chars : 0;
+        }
+    };
+
     std::vector<PacketField> readFields(pugi::xml_node fields, int depth) {
         if (depth > MaxPacketDepth)
             fail("the data packet is nested too deeply");
         std::vector<PacketField> out;
         for (pugi::xml_node f : fields.children("FIELD")) {
             budget_.fields(1);
+            const FieldAttributes at(f);
             PacketField pf;
-            pf.name = f.attribute("attrname").value();
+            pf.name = at.name.value();
             if (pf.name.empty())
                 fail("a FIELD has no attrname");
-            std::string type = f.attribute("fieldtype").value();
-            bool known = false;
-            for (const TypeName& t : kReadTypes)
-                if (type == t.name) {
-                    pf.type = t.type;
-                    known = true;
-                }
-            if (type.empty())
+            pf.type = at.type();
+            if (!*at.fieldtype.value())
                 fail("the field '" + pf.name + "' has no fieldtype");
-            (void)known; // other types (dates, binary) are read as their text
-            if (pugi::xml_attribute width = f.attribute("WIDTH")) {
-                auto w = text::ParseFileInteger(width.value());
-                if (!w || *w < 0 || *w > 1000000)
-                    fail("the field '" + pf.name + "' has an invalid WIDTH \"" + width.value() +
-                         "\"");
-                // A Unicode text counts its width in bytes, two per character.
-                pf.width = static_cast<int>(type == "string.uni" ? *w / 2 : *w);
-            }
-            if (pf.type != FieldType::String)
-                pf.width = 0;
-            pf.subtype = f.attribute("SUBTYPE").value();
-            pf.required = text::EqualsIgnoreCase(f.attribute("required").value(), "true");
+            const std::optional<int> width = at.textWidth(pf.type);
+            if (!width)
+                fail("the field '" + pf.name + "' has an invalid WIDTH \"" + at.width.value() +
+                     "\"");
+            pf.width = *width;
+            pf.subtype = at.subtype.value();
+            pf.required = text::EqualsIgnoreCase(at.required.value(), "true");
             if (pf.type == FieldType::Nested) {
                 pugi::xml_node sub = f.child("FIELDS");
                 if (!sub)
@@ -172,11 +272,67 @@ private:
         return out;
     }
 
+    // True when the FIELDS element describes exactly `known` (fields readFields gave and
+    // CheckPacketFields passed before), counting its fields into `count`.
+    static bool DescribesFields(pugi::xml_node fields, const std::vector<PacketField>& known,
+                                std::size_t& count) {
+        size_t k = 0;
+        for (pugi::xml_node f : fields.children("FIELD")) {
+            if (k == known.size())
+                return false;
+            const PacketField& pf = known[k++];
+            const FieldAttributes at(f);
+            if (!IsName(pf.name, at.name.value()) || !*at.fieldtype.value() ||
+                at.type() != pf.type || at.textWidth(pf.type) != pf.width ||
+                !IsName(pf.subtype, at.subtype.value()) ||
+                text::EqualsIgnoreCase(at.required.value(), "true") != pf.required)
+                return false;
+            if (pf.type == FieldType::Nested) {
+                pugi::xml_node sub = f.child("FIELDS");
+                if (!sub || !DescribesFields(sub, pf.fields, count))
+                    return false;
+            }
+        }
+        count += k;
+        return k == known.size();
+    }
+
+    // The fields of a packet, read and checked, or those of the last packet from the same
+    // source when the packet describes the same ones: a module reopening its tables reads
+    // files whose fields have not changed, and comparing costs less than reading them anew.
+    std::shared_ptr<const std::vector<PacketField>> checkedFields(pugi::xml_node fields) {
+        thread_local std::map<std::string, std::shared_ptr<const std::vector<PacketField>>> last;
+        auto known = last.find(source_);
+        std::size_t count = 0;
+        if (known != last.end() && DescribesFields(fields, *known->second, count)) {
+            budget_.fields(count);
+            return known->second;
+        }
+        auto read = std::make_shared<const std::vector<PacketField>>(readFields(fields, 1));
+        CheckPacketFields(*read, where_);
+        // A bound on what is kept: a program reads a few dozen table files.
+        if (last.size() >= 256)
+            last.clear();
+        last[source_] = read;
+        return read;
+    }
+
     static bool IsRowElement(pugi::xml_node n) {
-        return n.type() == pugi::node_element && text::StartsWith(n.name(), "ROW", false);
+        if (n.type() != pugi::node_element)
+            return false;
+        const char* name = n.name();
+        return name[0] == 'R' && name[1] == 'O' && name[2] == 'W';
     }
 
     Value readValue(const PacketField& pf, const char* raw) const {
+        // Most numbers of a file are plain ones, read without measuring and trimming first.
+        if (pf.type == FieldType::Float) {
+            if (auto v = text::ParsePlainNumber(raw))
+                return Value(*v);
+        } else if (pf.type == FieldType::Integer) {
+            if (auto v = text::ParsePlainInteger(raw); v && *v >= INT32_MIN && *v <= INT32_MAX)
+                return Value(*v);
+        }
         std::string_view s(raw);
         auto bad = [&]() {
             return "invalid value '" + std::string(s) + "' for field '" + pf.name + "'";
@@ -266,8 +422,118 @@ private:
         return rows;
     }
 
+    // The field of `fields` an attribute or element of a row names: its own spelling first,
+    // at `next` (they mostly come in the order of the fields), else without regard to case.
+    // The names differ without regard to case (CheckPacketFields), so at most one matches.
+    static int FindField(const std::vector<PacketField>& fields, size_t next, const char* name) {
+        if (next < fields.size() &&
+            (IsName(fields[next].name, name) || text::EqualsIgnoreCase(fields[next].name, name)))
+            return static_cast<int>(next);
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (text::EqualsIgnoreCase(fields[i].name, name))
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    // readRows and the conversion of Apply in one: the values a row holds go to their places
+    // in the table's row, as the plan says. Values of fields the table does not take are
+    // read all the same, so that a packet is refused exactly when read() refuses it.
+    detail::Rows readRowsInto(pugi::xml_node parent, const std::vector<PacketField>& fields,
+                              const PacketAccess::Plan& plan) {
+        if (!plan.oneTargetEach)
+            fail("two fields of the table take one field of the file");
+        const size_t width = plan.rowWidth();
+        detail::Rows rows;
+        for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling()) {
+            if (!IsRowElement(n))
+                continue;
+            if (fields.empty())
+                fail("the data packet has rows but no fields");
+            budget_.rows(1, fields.size());
+            detail::Row& row = rows.emplace_back();
+            row.values.resize(width);
+            row.nested.resize(width);
+            size_t next = 0;
+            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+                const int fi = FindField(fields, next, a.name());
+                if (fi < 0)
+                    continue;
+                next = static_cast<size_t>(fi) + 1;
+                const PacketField& pf = fields[fi];
+                if (pf.type == FieldType::Nested)
+                    continue;
+                const char* raw = a.value();
+                const int ti = plan.targetOf[fi];
+                // A plain number for a field of its own kind goes to its place straight away.
+                if (ti >= 0 && plan.targets[ti].type() == pf.type) {
+                    const PacketAccess::Plan::Target& t = plan.targets[ti];
+                    if (pf.type == FieldType::Float) {
+                        if (auto d = text::ParsePlainNumber(raw)) {
+                            row.values[ti] = *d;
+                            continue;
+                        }
+                    } else if (pf.type == FieldType::Integer) {
+                        if (auto i = text::ParsePlainInteger(raw);
+                            i && *i >= INT32_MIN && *i <= INT32_MAX) {
+                            row.values[ti] = *i;
+                            continue;
+                        }
+                    } else if (pf.type == FieldType::String && !hasCharacterReferences_) {
+                        // Cut once, to the narrower of the file's and the table's width.
+                        row.values[ti] =
+                            std::string(raw, CharPrefixBytes(raw, Narrower(pf.width, t.width())));
+                        continue;
+                    } else if (pf.type == FieldType::Boolean) {
+                        // As the writer spells them.
+                        if (IsName("TRUE", raw) || IsName("FALSE", raw)) {
+                            row.values[ti] = raw[0] == 'T';
+                            continue;
+                        }
+                    }
+                }
+                Value v = readValue(pf, raw);
+                if (hasCharacterReferences_ && v.kind() == ValueKind::String &&
+                    !text::IsValidUtf8(v.asString()))
+                    fail("invalid value for field '" + pf.name + "'");
+                if (ti < 0)
+                    continue;
+                // A value of the field's own kind (a text within its width) is stored as read.
+                const PacketAccess::Plan::Target& t = plan.targets[ti];
+                if (t.type() != pf.type || (pf.type == FieldType::String && t.width() > 0 &&
+                                            v.kind() == ValueKind::String &&
+                                            v.asString().size() > static_cast<size_t>(t.width())))
+                    v = PacketAccess::Convert(v, t, source_);
+                row.values[ti] = std::move(v);
+            }
+            for (pugi::xml_node child = n.first_child(); child; child = child.next_sibling()) {
+                if (child.type() != pugi::node_element)
+                    continue;
+                const int fi = FindField(fields, fields.size(), child.name());
+                if (fi < 0 || fields[fi].type != FieldType::Nested)
+                    continue;
+                const int ti = plan.targetOf[fi];
+                if (ti >= 0)
+                    row.nested[ti] =
+                        readRowsInto(child, fields[fi].fields, *plan.targets[ti].nested);
+                else
+                    checkRows(child, fields[fi].fields);
+            }
+        }
+        return rows;
+    }
+
+    // Rows of a nested field the table does not take, read and checked as read() does.
+    void checkRows(pugi::xml_node parent, const std::vector<PacketField>& fields) {
+        PacketData part;
+        part.fields = fields;
+        part.rows = readRows(parent, fields);
+        CheckPacket(part, where_);
+    }
+
+    std::string source_;
     std::string where_;
     PacketBudget budget_;
+    bool hasCharacterReferences_ = false;
 };
 
 void AppendEscaped(std::string& out, std::string_view s) {
@@ -379,6 +645,10 @@ void WriteRows(std::string& out, const std::vector<PacketField>& fields, const d
 
 PacketData ReadXmlPacket(std::string_view xml, const std::string& source) {
     return XmlReader(source).read(xml);
+}
+
+bool LoadXmlPacket(Table& table, std::string_view xml, const std::string& source) {
+    return XmlReader(source).load(table, xml);
 }
 
 std::string WriteXmlPacket(const PacketData& packet) {

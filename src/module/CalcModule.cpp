@@ -223,6 +223,8 @@ std::string CalcModule::LookupKeyField(const std::string& fieldName) const {
 
 void CalcModule::OpenTables() {
     const std::string& dir = DataDirectory();
+    // Every table and its override is looked for in the one data folder.
+    common::FolderListingScope listing;
     for (const TableEntry& entry : tables_) {
         common::LoadTable(*entry.table, dir + entry.file);
         if (entry.filtered)

@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <sys/resource.h>
 
@@ -116,16 +117,36 @@ TEST(LoadTable, NamesMatchedIgnoringCase) {
         {"mat.xml", "MAT.cds", "mat.xml", "override"},
         {"mat.xml", "mat.Cds", "MAT.XML", "override"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.onDisk) + " " + c.overrideOnDisk + " asked as " + c.asked);
-        ScratchDir dir;
-        WriteBytes(dir.file(c.onDisk), MassaPacket({{"file", "1"}}));
-        if (*c.overrideOnDisk)
-            WriteBytes(dir.file(c.overrideOnDisk), MassaPacket({{"override", "1"}}));
-        ds::Table table;
-        LoadTable(table, dir.file(c.asked));
-        EXPECT_EQ(Column(table, "code"), c.expected);
+    for (const Case& c : cases)
+        for (bool listedOnce : {false, true}) {
+            SCOPED_TRACE(std::string(c.onDisk) + " " + c.overrideOnDisk + " asked as " + c.asked +
+                         (listedOnce ? " in a listing scope" : ""));
+            ScratchDir dir;
+            WriteBytes(dir.file(c.onDisk), MassaPacket({{"file", "1"}}));
+            if (*c.overrideOnDisk)
+                WriteBytes(dir.file(c.overrideOnDisk), MassaPacket({{"override", "1"}}));
+            std::optional<FolderListingScope> scope;
+            if (listedOnce)
+                scope.emplace();
+            ds::Table table;
+            LoadTable(table, dir.file(c.asked));
+            EXPECT_EQ(Column(table, "code"), c.expected);
+        }
+}
+
+// Within one scope a folder is listed once: a file that comes meanwhile is seen from the next
+// scope on.
+TEST(TableFileNames, AListingScopeListsEachFolderOnce) {
+    ScratchDir dir;
+    WriteBytes(dir.file("mat.xml"), "x");
+    {
+        FolderListingScope scope;
+        EXPECT_EQ(FindFileIgnoringCase(dir.file("MAT.XML")), dir.file("mat.xml"));
+        EXPECT_EQ(FindFileIgnoringCase(dir.file("mat.CDS")), std::nullopt);
+        WriteBytes(dir.file("mat.cds"), "y");
+        EXPECT_EQ(FindFileIgnoringCase(dir.file("mat.CDS")), std::nullopt);
     }
+    EXPECT_EQ(FindFileIgnoringCase(dir.file("mat.CDS")), dir.file("mat.cds"));
 }
 
 TEST(TableFiles, DecimalCommaOfTheUserNeverReachesTheFile) {

@@ -1,6 +1,7 @@
 #include "Helpers.h"
 
 #include "dataset/Packet.h"
+#include "dataset/PacketModel.h"
 #include "dataset/Table.h"
 #include "rtl/Error.h"
 #include "rtl/NumberFormat.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -230,6 +232,121 @@ TEST(XmlPacket, BrokenPacketsAreRefusedAndLeaveTheTableClosedAndUnchanged) {
         EXPECT_FALSE(t.isActive());
         t.open();
         EXPECT_EQ(Column(t, "oud"), (std::vector<std::string>{"keep"})) << c.packet;
+    }
+}
+
+// LoadFromXml reads rows straight into the table (LoadXmlPacket) and leaves a packet it refuses
+// to the full reader (ReadXmlPacket, then Apply). Both must give the same table, or the same
+// message.
+TEST(XmlPacket, ReadingStraightIntoTheTableMatchesTheFullReader) {
+    const std::string head =
+        "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\">"
+        "<METADATA><FIELDS>";
+    const std::string fileFields =
+        "<FIELD attrname=\"naam\" fieldtype=\"string\" WIDTH=\"6\"/>"
+        "<FIELD attrname=\"massa\" fieldtype=\"r8\"/>"
+        "<FIELD attrname=\"n\" fieldtype=\"i4\"/>"
+        "<FIELD attrname=\"b\" fieldtype=\"boolean\"/>"
+        "<FIELD attrname=\"extra\" fieldtype=\"i4\"/>"
+        "<FIELD attrname=\"zones\" fieldtype=\"nested\"><FIELDS>"
+        "<FIELD attrname=\"index\" fieldtype=\"i4\"/><FIELD attrname=\"temp\" fieldtype=\"r8\"/>"
+        "</FIELDS><PARAMS/></FIELD>"
+        "<FIELD attrname=\"log\" fieldtype=\"nested\"><FIELDS>"
+        "<FIELD attrname=\"t\" fieldtype=\"r8\"/></FIELDS><PARAMS/></FIELD>";
+    auto packet = [&](const std::string& rows, const std::string& fields = {}) {
+        return head + (fields.empty() ? fileFields : fields) +
+               "</FIELDS><PARAMS/></METADATA><ROWDATA>" + rows + "</ROWDATA></DATAPACKET>";
+    };
+    // Numbers in every form the reader takes, attributes out of order, in another case,
+    // twice, or no field at all, texts beyond their width, nested rows of both fields.
+    const std::string rows =
+        "<ROW RowState=\"4\" naam=\"\xC3\xA9\xC3\xA9nlange naam\" massa=\"0.1\" n=\"-0\" b=\"1\" "
+        "extra=\"7\">"
+        "<zones><ROW index=\"1\" temp=\"-5.25\"/><ROW temp=\" 12 \" INDEX=\"2\"/></zones>"
+        "<log><ROW t=\"1e3\"/></log></ROW>"
+        "<ROW n=\"+5\" MASSA=\"9007199254740993\" massa=\".5\" b=\"FALSE\" naam=\"a&amp;&#233;\"/>"
+        "<ROW massa=\"-0\" n=\"2147483647\"/>"
+        "<ROW massa=\"123456789012345678\" n=\"-2147483648\" extra=\"\"/>"
+        "<ROW massa=\"0.1000000000000000055511151231257827\" b=\" true \"/>";
+
+    // The table takes the file's fields.
+    auto fromFile = [](Table&) {};
+    // Declared in another order, narrower texts, a whole number from a real and back, an
+    // internal field the file lacks, one nested field of two.
+    auto declared = [](Table& t) {
+        t.addIntegerField("massa");
+        t.addStringField("naam", 3);
+        t.addFloatField("N");
+        t.addBooleanField("b");
+        Field& zones = t.addNestedField("zones");
+        zones.nestedTable().addFloatField("temp");
+        zones.nestedTable().addIntegerField("index");
+        t.addFloatField("uit").setFieldKind(FieldKind::InternalCalc);
+    };
+    auto ordered = [](Table& t) { t.setIndexFieldNames("nergens"); };
+    auto filtered = [](Table& t) {
+        t.setFilter("nergens > 1");
+        t.setFiltered(true);
+    };
+    struct Case {
+        std::function<void(Table&)> declare;
+        std::string packet;
+    };
+    // The same file read again with its fields changed in one respect each.
+    auto changed = [&](const std::string& from, const std::string& to) {
+        std::string fields = fileFields;
+        fields.replace(fields.find(from), from.size(), to);
+        return packet(rows, fields);
+    };
+    const Case cases[] = {
+        {fromFile, packet(rows)},
+        {fromFile, changed("WIDTH=\"6\"", "WIDTH=\"2\"")},
+        {fromFile, changed("WIDTH=\"6\"", "WIDTH=\"6\" required=\"true\" SUBTYPE=\"Text\"")},
+        {fromFile, changed("\"n\" fieldtype=\"i4\"", "\"n\" fieldtype=\"r8\"")},
+        {fromFile, changed("\"temp\" fieldtype=\"r8\"", "\"temp\" fieldtype=\"string\"")},
+        {fromFile, packet(rows)},
+        {declared, packet(rows)},
+        {declared, packet("<ROW massa=\"2.5\"/><ROW massa=\"3.5\" naam=\"ab\"/>")},
+        // Refused: bad values where the table takes nothing, in both orders of faults.
+        {declared, packet("<ROW extra=\"x\"/>")},
+        {declared, packet("<ROW><log><ROW t=\"abc\"/></log></ROW>")},
+        {declared, packet("<ROW massa=\"1,5\"/>",
+                          "<FIELD attrname=\"massa\" fieldtype=\"r8\"/>")}, // and no naam
+        {declared, packet("<ROW massa=\"3e9\"/>")},
+        {declared, packet("<ROW b=\"yes\" n=\"2147483648\"/>")},
+        {fromFile, packet("<ROW n=\"1\"/>", "<FIELD attrname=\"n\" fieldtype=\"i4\"/>"
+                                            "<FIELD attrname=\"N\" fieldtype=\"r8\"/>")},
+        {fromFile, packet("<ROW><z><ROW/></z></ROW>", "<FIELD attrname=\"z\" fieldtype=\"nested\">"
+                                                      "<FIELDS/></FIELD>")},
+        {ordered, packet(rows)},
+        {filtered, packet(rows)},
+    };
+    for (const Case& c : cases) {
+        Table direct("t"), full("t");
+        c.declare(direct);
+        c.declare(full);
+        // The shortcut takes every packet the full reader takes; the others it leaves to it.
+        bool readDirectly = false;
+        std::string directResult, fullResult;
+        try {
+            readDirectly = LoadXmlPacket(direct, c.packet, "f.xml");
+            if (!readDirectly)
+                LoadFromXml(direct, c.packet, "f.xml");
+            directResult = Dump(direct);
+        } catch (const zrn::Error& e) {
+            directResult = e.what();
+        }
+        bool accepted = false;
+        try {
+            PacketAccess::Apply(full, ReadXmlPacket(c.packet, "f.xml"), "f.xml");
+            fullResult = Dump(full);
+            accepted = true;
+        } catch (const zrn::Error& e) {
+            fullResult = e.what();
+        }
+        EXPECT_EQ(readDirectly, accepted) << c.packet;
+        EXPECT_EQ(directResult, fullResult) << c.packet;
+        EXPECT_EQ(direct.isActive(), full.isActive()) << c.packet;
     }
 }
 
