@@ -412,6 +412,10 @@ private:
                       LocateOptions options, std::span<Field* const> named = {});
     int findValues(std::string_view fieldNames, std::span<const Value> values,
                    LocateOptions options, std::span<Field* const> named = {});
+    // The position locate (operation "Locate", ending an open edit first) or find ("Find")
+    // gives for the values of fieldNames, whose fields are `named` when already known.
+    int lookUp(const char* operation, std::string_view fieldNames, std::span<const Value> values,
+               const LocateOptions& options, std::span<Field* const> named, bool endEdit);
     // The fields of "a;b" into `out`, at most `room` of them: their number, or -1 when there
     // are more (an unknown name throws as fieldByName does).
     int resolveFieldNames(std::string_view fieldNames, Field** out, int room) const;

@@ -573,17 +573,23 @@ int Table::resolveFieldNames(std::string_view fieldNames, Field** out, int room)
     return static_cast<int>(list.fields.size());
 }
 
-bool Table::locateValues(std::string_view fieldNames, std::span<const Value> values,
-                         LocateOptions options, std::span<Field* const> named) {
+int Table::lookUp(const char* operation, std::string_view fieldNames, std::span<const Value> values,
+                  const LocateOptions& options, std::span<Field* const> named, bool endEdit) {
     ensureActive();
     std::optional<FieldList> list;
     if (named.empty())
         named = list.emplace(*this, fieldNames).fields;
     if (named.size() != values.size() || named.empty())
-        throw Error(messagePrefix() + "Locate needs one value per field of \"" +
+        throw Error(messagePrefix() + operation + " needs one value per field of \"" +
                     std::string(fieldNames) + "\"");
-    checkBrowseMode();
-    const int pos = matchPosition(named, values, options);
+    if (endEdit)
+        checkBrowseMode();
+    return matchPosition(named, values, options);
+}
+
+bool Table::locateValues(std::string_view fieldNames, std::span<const Value> values,
+                         LocateOptions options, std::span<Field* const> named) {
+    const int pos = lookUp("Locate", fieldNames, values, options, named, true);
     if (pos < 0)
         return false;
     scrollTo(pos, false, false);
@@ -592,14 +598,7 @@ bool Table::locateValues(std::string_view fieldNames, std::span<const Value> val
 
 int Table::findValues(std::string_view fieldNames, std::span<const Value> values,
                       LocateOptions options, std::span<Field* const> named) {
-    ensureActive();
-    std::optional<FieldList> list;
-    if (named.empty())
-        named = list.emplace(*this, fieldNames).fields;
-    if (named.size() != values.size() || named.empty())
-        throw Error(messagePrefix() + "Find needs one value per field of \"" +
-                    std::string(fieldNames) + "\"");
-    return matchPosition(named, values, options);
+    return lookUp("Find", fieldNames, values, options, named, false);
 }
 
 Bookmark Table::bookmark() const {
