@@ -443,6 +443,11 @@ private:
         if (!plan.oneTargetEach)
             fail("two fields of the table take one field of the file");
         const size_t width = plan.rowWidth();
+        // Rows of a table without nested fields need no lists of nested rows: nothing reads
+        // them but for a nested field.
+        const bool anyNested =
+            std::any_of(plan.targets.begin(), plan.targets.end(),
+                        [](const PacketAccess::Plan::Target& t) { return t.nested != nullptr; });
         detail::Rows rows;
         for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling()) {
             if (!IsRowElement(n))
@@ -452,7 +457,8 @@ private:
             budget_.rows(1, fields.size());
             detail::Row& row = rows.emplace_back();
             row.values.resize(width);
-            row.nested.resize(width);
+            if (anyNested)
+                row.nested.resize(width);
             size_t next = 0;
             for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
                 const int fi = FindField(fields, next, a.name());
