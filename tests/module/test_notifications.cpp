@@ -95,32 +95,41 @@ protected:
         dm.ResetAll();
     }
 
+    //! A project complete for a pass, with its load typed; then the counters listen to the
+    //! record and to the load rows.
+    void ListenToACompleteProject() {
+        TypeBeltProject(dm, "belasting", "30");
+        ASSERT_EQ(dm.CheckInput(), nullptr);
+        dm.cds_invoer.attach(record);
+        dm.cds_load_zones.attach(loadRows);
+    }
+
+    //! Every field the record told of was told once, and the load rows at most once.
+    void ExpectEachToldOnce() {
+        ASSERT_FALSE(record.fields.empty());
+        for (const auto& [name, count] : record.fields)
+            EXPECT_EQ(count, 1) << name;
+        EXPECT_EQ(record.other, 0);
+        // The load rows a pass rewrites are redrawn once, not row by row.
+        EXPECT_LE(loadRows.Total(), 1);
+    }
+
     zrn::test::NumberFormatGuard format{'.'};
     lang::TTaalComponent taal;
     belt::Tdm_mat dm;
-};
-
-TEST_F(BeltPasses, APassTellsEveryResultAtMostOnce) {
-    TypeBeltProject(dm, "belasting", "30");
-    ASSERT_EQ(dm.CheckInput(), nullptr);
-
     Counter record;
     Counter loadRows;
-    dm.cds_invoer.attach(record);
-    dm.cds_load_zones.attach(loadRows);
+};
+
+TEST_F(BeltPasses, APassTellsEveryResultOnce) {
+    ListenToACompleteProject();
     const int passes = dm.PassCount();
     dm.EnterText("lengte", "14");
     // The hook runs twice: for the length (the only zone still holds the old length, so the
     // input check ends that run) and for the zone's length the length's rule then writes.
     EXPECT_EQ(dm.PassCount() - passes, 1);
-    const int ran = 2;
-    ASSERT_FALSE(record.fields.empty());
-    for (const auto& [name, count] : record.fields)
-        EXPECT_LE(count, ran) << name;
+    ExpectEachToldOnce();
     EXPECT_EQ(record.fields.count("uit_werk_belasting") + record.fields.count("lengte"), 2u);
-    EXPECT_EQ(record.other, 0);
-    // The load rows a pass rewrites are redrawn once, not row by row.
-    EXPECT_LE(loadRows.Total(), ran);
 }
 
 TEST_F(BeltPasses, AValueWhoseRuleWritesAnotherFieldRunsOnePass) {
@@ -142,35 +151,16 @@ TEST_F(BeltPasses, AValueWhoseRuleWritesAnotherFieldRunsOnePass) {
 }
 
 TEST_F(BeltPasses, AChangeWhoseRuleStartsMorePassesTellsEveryFieldOnce) {
-    TypeBeltProject(dm, "belasting", "30");
-    ASSERT_EQ(dm.CheckInput(), nullptr);
-    Counter record;
-    Counter loadRows;
-    dm.cds_invoer.attach(record);
-    dm.cds_load_zones.attach(loadRows);
-
+    ListenToACompleteProject();
     // A weight replaces the typed load: its rule empties the load, which runs the hook again.
-    const int hooks = dm.PassCount();
     dm.EnterText("gewicht", "500");
-    EXPECT_GE(dm.PassCount() - hooks, 1);
     EXPECT_TRUE(dm.Invoer("belasting").isNull());
     EXPECT_TRUE(dm.Invoer("gewicht").required());
     EXPECT_FALSE(dm.Invoer("belasting").required());
-    ASSERT_FALSE(record.fields.empty());
-    for (const auto& [name, count] : record.fields)
-        EXPECT_EQ(count, 1) << name;
+    ExpectEachToldOnce();
     EXPECT_EQ(record.fields.count("belasting") + record.fields.count("gewicht") +
                   record.fields.count("uit_werk_belasting"),
               3u);
-    EXPECT_LE(loadRows.Total(), 1);
-
-    // A length whose rule writes the only zone's length: told once too.
-    record.fields.clear();
-    dm.EnterText("lengte", "14");
-    for (const auto& [name, count] : record.fields)
-        EXPECT_EQ(count, 1) << name;
-    EXPECT_EQ(record.fields.count("lengte"), 1u);
-    EXPECT_EQ(record.other, 0);
 }
 
 } // namespace

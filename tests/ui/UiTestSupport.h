@@ -71,6 +71,16 @@ struct Tables {
         mat.first();
     }
 
+    //! Writes the length of the last zone as a calculation pass does: unseen, then one refresh.
+    void PassWritesLastZone(double length) {
+        zones.disableControls();
+        zones.last();
+        zones.edit();
+        zoneLengte.setAsFloat(length);
+        zones.post();
+        zones.enableControls();
+    }
+
     void AddInvoer(const char* name, double length, bool central, const char* type,
                    std::vector<double> zoneLengths) {
         invoer.append();

@@ -26,14 +26,9 @@ protected:
         Activate(window);
     }
 
-    //! Writes the length of the last zone as a calculation pass does: unseen, then one refresh.
+    //! Writes the length of the last zone as a calculation pass does, and lets the view see it.
     void PassWrites(double length) {
-        t.zones.disableControls();
-        t.zones.last();
-        t.zones.edit();
-        t.zoneLengte.setAsFloat(length);
-        t.zones.post();
-        t.zones.enableControls();
+        t.PassWritesLastZone(length);
         QCoreApplication::processEvents();
     }
 

@@ -136,14 +136,7 @@ TEST_F(TableModelTest, NewValuesInTheSameRowsKeepTheViewsPlaceAndTitles) {
 TEST_F(TableModelTest, ARefreshAnnouncesOnlyTheCellsThatChanged) {
     TableModel model;
     model.setTable(&t.zones);
-    const auto pass = [&](double length) {
-        t.zones.disableControls();
-        t.zones.last();
-        t.zones.edit();
-        t.zoneLengte.setAsFloat(length);
-        t.zones.post();
-        t.zones.enableControls();
-    };
+    const auto pass = [&](double length) { t.PassWritesLastZone(length); };
     pass(8); // the first refresh tells the views of every cell
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     pass(9);
