@@ -4,6 +4,7 @@
 // building the text report. Beside the first two runs their floor: the same pass's formulas
 // and look-ups on plain values, and the XML parser alone reading the same files.
 
+#include "ModuleSession.h"
 #include "BeltProject.h"
 #include "belt/d_mat.h"
 #include "lang/TaalComponent.h"
@@ -23,19 +24,7 @@ using zrn::belt::Tdm_mat;
 using zrn::bench::TypeTenZoneProject;
 
 // The delivered data and language files, wired as the belt input window wires them.
-struct BeltSession {
-    zrn::lang::TTaalComponent service;
-    Tdm_mat module;
-
-    BeltSession() {
-        service.SetLoading(true);
-        service.SetTaal("engels");
-        service.SetLoading(false);
-        service.SetTaalDirectory("taal");
-        module.SetDataDirectory("data");
-        module.SetTaalComponent(&service);
-    }
-};
+using BeltSession = zrn::bench::ModuleSession<Tdm_mat>;
 
 void BM_CalculationPassAfterFieldChange(benchmark::State& state) {
     BeltSession session;

@@ -4,6 +4,7 @@
 // report. Beside the first two runs their floor: the same pass's formulas and look-ups on plain
 // values, and the XML parser alone reading the same files.
 
+#include "ModuleSession.h"
 #include "chain/d_ketting.h"
 #include "lang/TaalComponent.h"
 #include "module/CurveLayout.h"
@@ -23,19 +24,7 @@ namespace {
 using zrn::chain::Tdm_ketting;
 
 // The delivered data and language files, wired as the chain input window wires them.
-struct ChainSession {
-    zrn::lang::TTaalComponent service;
-    Tdm_ketting module;
-
-    ChainSession() {
-        service.SetLoading(true);
-        service.SetTaal("engels");
-        service.SetLoading(false);
-        service.SetTaalDirectory("taal");
-        module.SetDataDirectory("data");
-        module.SetTaalComponent(&service);
-    }
-};
+using ChainSession = zrn::bench::ModuleSession<Tdm_ketting>;
 
 // Two tracks over twenty rows: straights of 1 to 3 m with a curve after every other straight,
 // ending with a straight at the drive, typed in as a user would.

@@ -3,6 +3,7 @@
 // x sprocket of the range for that project, reading the module's tables (OpenTables), and building
 // the text report.
 
+#include "ModuleSession.h"
 #include "flexbelt/d_flexmat.h"
 #include "lang/TaalComponent.h"
 
@@ -15,19 +16,7 @@ namespace {
 using zrn::flexbelt::Tdm_flexmat;
 
 // The delivered data and language files, wired as the flexbelt input window wires them.
-struct FlexbeltSession {
-    zrn::lang::TTaalComponent service;
-    Tdm_flexmat module;
-
-    FlexbeltSession() {
-        service.SetLoading(true);
-        service.SetTaal("engels");
-        service.SetLoading(false);
-        service.SetTaalDirectory("taal");
-        module.SetDataDirectory("data");
-        module.SetTaalComponent(&service);
-    }
-};
+using FlexbeltSession = zrn::bench::ModuleSession<Tdm_flexmat>;
 
 // Twenty rows: straights of 1 to 3 m with a curve after every other straight, ending with a
 // straight at the drive, typed in as a user would.

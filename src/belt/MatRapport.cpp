@@ -2,6 +2,7 @@
 
 #include "belt/d_mat.h"
 #include "dataset/Table.h"
+#include "module/ReportLines.h"
 
 #include <optional>
 
@@ -385,20 +386,7 @@ std::string TMatRapport::TextReport(const rtl::Date& date) {
 // ---- the columnar report ----
 
 std::string TMatRapport::ColumnarHeader() {
-    const module::TReportNotation& n = n_;
-    std::vector<std::string> lines;
-    lines.push_back(n.Centre(n.Text("S_COLUMNAR_REPORT"), 80));
-    lines.push_back("");
-    lines.push_back(n.F("%-15.15s%-13.13s%-6.6s%-8.8s%-10.10s%-9.9s%-8.8s%-11.11s",
-                        {n.Cap("S_PROJECTNAME"), n.Cap("S_BELTMINUS_OR"), n.Cap("S_WIDTH"),
-                         n.Cap("S_AMOUNT"), n.Cap("S_LOAD_CAPITAL") + " [%]", n.Cap("S_SPROCK"),
-                         n.Cap("S_TORQUE"), n.Cap("S_POWER")}));
-    lines.push_back(n.F("%-15.15s%-13.13s%5.5s%7.7s%10.10s%10.10s%7.7s%13.13s",
-                        {std::string(), n.Cap("S_CHAINTYPE"), "[" + n.Unit("MM") + "]",
-                         "[" + n.Unit("M") + "]", n.Text("S_CON_ST"), n.Text("S_DR_IDL"),
-                         "[" + n.Unit("NM") + "]", n.Text("S_SHAFT_MOTOR")}));
-    lines.push_back(n.Rule(80));
-    return JoinLines(lines);
+    return module::ColumnarReportHeader(n_);
 }
 
 std::string TMatRapport::ColumnarLine() {

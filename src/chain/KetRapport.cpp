@@ -189,7 +189,7 @@ std::string TKetRapport::TextReport(const rtl::Date& date) {
 }
 
 std::string TKetRapport::ColumnarHeader() const {
-    return module::CurveColumnarHeader(n_);
+    return module::ColumnarReportHeader(n_);
 }
 
 std::string TKetRapport::ColumnarLine() const {

@@ -653,33 +653,37 @@ bool Expression::holds(const std::function<const Value&(int)>& lookup,
     return Accepts(*root_, [&](int slot, Value&) -> const Value& { return lookup(slot); });
 }
 
+namespace {
+
+// The value a comparison compares with: its literal or the value given for its ":n"; null
+// when no value was given for it.
+const Value* ConstantOf(const Expression::Term& t, const std::vector<Value>& params) {
+    return t.literal                                   ? t.literal
+           : t.param < static_cast<int>(params.size()) ? &params[t.param]
+                                                       : nullptr;
+}
+
+} // namespace
+
 bool Expression::keyTerm(const std::vector<Value>& params, int& slot, const Value*& key,
                          int* term) const {
     // A text narrows best (it is compared exactly); a number is the next choice.
     bool found = false;
     for (size_t k = 0; k < terms_.size(); ++k) {
         const Term& t = terms_[k];
-        if (t.op != Op::Eq)
-            continue;
-        const Value* constant = t.literal                                   ? t.literal
-                                : t.param < static_cast<int>(params.size()) ? &params[t.param]
-                                                                            : nullptr;
+        const Value* constant = t.op == Op::Eq ? ConstantOf(t, params) : nullptr;
         if (!constant)
             continue;
-        if (constant->kind() == ValueKind::String) {
-            slot = t.slot;
-            key = constant;
-            if (term)
-                *term = static_cast<int>(k);
-            return true;
-        }
-        if (constant->isNumber() && !found) {
+        const bool text = constant->kind() == ValueKind::String;
+        if (text || (constant->isNumber() && !found)) {
             slot = t.slot;
             key = constant;
             if (term)
                 *term = static_cast<int>(k);
             found = true;
         }
+        if (text)
+            return true;
     }
     return found;
 }
@@ -691,10 +695,8 @@ bool Expression::holdsRow(const Value* values, const int* slots, const std::vect
             if (k == skipTerm)
                 continue;
             const Term& t = terms_[k];
-            const Value& constant = t.literal                                   ? *t.literal
-                                    : t.param < static_cast<int>(params.size()) ? params[t.param]
-                                                                                : NullValue();
-            if (!CompareHolds(t.op, values[slots[t.slot]], constant))
+            const Value* constant = ConstantOf(t, params);
+            if (!CompareHolds(t.op, values[slots[t.slot]], constant ? *constant : NullValue()))
                 return false;
         }
         return true;
@@ -725,9 +727,8 @@ void Expression::selectRows(const detail::Rows& rows, const std::vector<int>* ca
         if (k == skipTerm)
             continue;
         const Term& t = terms_[k];
-        const Value* constant = t.literal                                   ? t.literal
-                                : t.param < static_cast<int>(params.size()) ? &params[t.param]
-                                                                            : &NullValue();
+        const Value* given = ConstantOf(t, params);
+        const Value* constant = given ? given : &NullValue();
         const bool isNumber = constant->isNumber();
         bound[used++] =
             Bound{slots[t.slot], t.op, constant, isNumber, isNumber ? constant->asFloat() : 0.0};

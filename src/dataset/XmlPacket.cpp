@@ -195,29 +195,19 @@ private:
         pugi::xml_attribute name, fieldtype, width, subtype, required;
 
         explicit FieldAttributes(pugi::xml_node f) {
-            for (pugi::xml_attribute a = f.first_attribute(); a; a = a.next_attribute()) {
-                const char* n = a.name();
-                pugi::xml_attribute* slot = nullptr;
-                switch (n[0]) {
-                case 'a':
-                    slot = IsName("attrname", n) ? &name : nullptr;
-                    break;
-                case 'f':
-                    slot = IsName("fieldtype", n) ? &fieldtype : nullptr;
-                    break;
-                case 'W':
-                    slot = IsName("WIDTH", n) ? &width : nullptr;
-                    break;
-                case 'S':
-                    slot = IsName("SUBTYPE", n) ? &subtype : nullptr;
-                    break;
-                case 'r':
-                    slot = IsName("required", n) ? &required : nullptr;
-                    break;
-                }
-                if (slot && !*slot)
-                    *slot = a;
-            }
+            const std::pair<const char*, pugi::xml_attribute*> slots[] = {{"attrname", &name},
+                                                                          {"fieldtype", &fieldtype},
+                                                                          {"WIDTH", &width},
+                                                                          {"SUBTYPE", &subtype},
+                                                                          {"required", &required}};
+            // The first of a name counts, as the parser's own look-up by name finds it.
+            for (pugi::xml_attribute a = f.first_attribute(); a; a = a.next_attribute())
+                for (const auto& [key, slot] : slots)
+                    if (IsName(key, a.name())) {
+                        if (!*slot)
+                            *slot = a;
+                        break;
+                    }
         }
         // Other types (dates, binary) are read as their text.
         FieldType type() const {

@@ -199,7 +199,7 @@ std::string TFlexRapport::TextReport(const rtl::Date& date) {
 }
 
 std::string TFlexRapport::ColumnarHeader() const {
-    return module::CurveColumnarHeader(n_);
+    return module::ColumnarReportHeader(n_);
 }
 
 std::string TFlexRapport::ColumnarLine() const {

@@ -62,7 +62,7 @@ void AddTextBlock(std::vector<std::string>& lines, const TReportNotation& n,
     lines.push_back(text);
 }
 
-std::string CurveColumnarHeader(const TReportNotation& n) {
+std::string ColumnarReportHeader(const TReportNotation& n) {
     std::vector<std::string> lines;
     lines.push_back(n.Centre(n.Text("S_COLUMNAR_REPORT"), 80));
     lines.push_back("");

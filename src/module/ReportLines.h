@@ -37,8 +37,8 @@ std::string MaterialLine(const TReportNotation& n, const std::string& labelKey, 
 void AddTextBlock(std::vector<std::string>& lines, const TReportNotation& n,
                   const std::string& titleKey, const std::string& text);
 
-//! The title and the two heading lines of the columnar report of a conveyor of straights and
-//! curves (chain and flexbelt alike), ended by a rule.
-std::string CurveColumnarHeader(const TReportNotation& n);
+//! The title and the two heading lines of the columnar report, the same in every module,
+//! ended by a rule.
+std::string ColumnarReportHeader(const TReportNotation& n);
 
 } // namespace zrn::module

@@ -4,6 +4,7 @@
 #include "dataset/Table.h"
 #include "rtl/NumberFormat.h"
 #include "ui/common/ErrorDisplay.h"
+#include "ui/common/FileDialogs.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -11,6 +12,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +34,20 @@ public:
 private:
     MessageHook previous_;
 };
+
+//! A file dialog hook that records each request in `dialogs` and answers with the first of
+//! `answers`, taken from the queue; an empty queue cancels.
+inline FileDialogHook AnswerFromQueue(std::vector<TFileDialogRequest>& dialogs,
+                                      std::deque<QString>& answers) {
+    return [&dialogs, &answers](const TFileDialogRequest& request) {
+        dialogs.push_back(request);
+        if (answers.empty())
+            return QString();
+        QString answer = answers.front();
+        answers.pop_front();
+        return answer;
+    };
+}
 
 //! A belt-like input record and a lookup list, built in code:
 //! invoer(project text 20, lengte float "0.00" edited as "0.###", centraal yes/no,

@@ -86,10 +86,7 @@ class MaintenanceTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        taal_.SetLoading(true);
-        taal_.SetTaal("engels");
-        taal_.SetLoading(false);
-        taal_.SetTaalDirectory(folder_.path() + "taal/");
+        zrn::test::StartProgramLanguage(taal_, folder_.path() + "taal/");
         static const ImageList images = ImageList::MainImages();
         window_ = new Tfrm_onderhoud(&taal_, &images);
         Activate(*window_);

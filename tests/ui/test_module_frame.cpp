@@ -1,4 +1,5 @@
 #include "UiTestSupport.h"
+#include "support/TestSupport.h"
 
 #include "belt/d_mat.h"
 #include "module/CalcModule.h"
@@ -92,18 +93,8 @@ class ModuleFrame : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        taal_.SetLoading(true);
-        taal_.SetTaal("engels");
-        taal_.SetLoading(false);
-        taal_.SetTaalDirectory(rtl::ExeDirectory() + "taal/");
-        previousDialog_ = SetFileDialogHook([this](const TFileDialogRequest& request) {
-            dialogs.push_back(request);
-            if (answers.empty())
-                return QString();
-            const QString answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
+        zrn::test::StartProgramLanguage(taal_);
+        previousDialog_ = SetFileDialogHook(AnswerFromQueue(dialogs, answers));
         ModuleInputWindow::SaveQuestionHook() = [this](ModuleInputWindow&, const QString& text) {
             questions << text;
             return answer;

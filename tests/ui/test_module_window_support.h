@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UiTestSupport.h"
+#include "support/TestSupport.h"
 
 #include "common/TextHelpers.h"
 #include "dataset/Field.h"
@@ -76,18 +77,8 @@ template <class Window, class Module> class ModuleWindowTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        taal_.SetLoading(true);
-        taal_.SetTaal("engels");
-        taal_.SetLoading(false);
-        taal_.SetTaalDirectory(rtl::ExeDirectory() + "taal/");
-        previousHook_ = SetFileDialogHook([this](const TFileDialogRequest& request) {
-            dialogs.push_back(request);
-            if (answers.empty())
-                return QString();
-            const QString answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
+        zrn::test::StartProgramLanguage(taal_);
+        previousHook_ = SetFileDialogHook(AnswerFromQueue(dialogs, answers));
         window_ = new Window;
         ModuleInputWindow::SaveQuestionHook() = [](ModuleInputWindow&, const QString&) {
             return QMessageBox::Discard;

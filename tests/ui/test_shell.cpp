@@ -1,4 +1,5 @@
 #include "test_shell_support.h"
+#include "support/TestSupport.h"
 
 #include "common/d_onderhoud.h"
 #include "rtl/Dates.h"
@@ -458,10 +459,7 @@ TEST_F(ShellTest, DeliveredLanguageDirectoryFillsTheMenu) {
 
 TEST_F(ShellTest, WarningDialogClosesOnlyWithOk) {
     lang::TTaalComponent service;
-    service.SetLoading(true);
-    service.SetTaal("engels");
-    service.SetLoading(false);
-    service.SetTaalDirectory(ShellFixture("program/taal").toStdString());
+    zrn::test::StartProgramLanguage(service, ShellFixture("program/taal").toStdString());
     TfrmWarrenty dialog(&service);
 
     EXPECT_EQ(dialog.minimumSize(), QSize(443, 327));

@@ -1,4 +1,5 @@
 #include "UiTestSupport.h"
+#include "support/TestSupport.h"
 #include "test_shell_support.h"
 
 #include "lang/MetricField.h"
@@ -35,10 +36,7 @@ protected:
     }
 
     static void Open(lang::TTaalComponent& service, const std::string& directory) {
-        service.SetLoading(true);
-        service.SetTaal("engels");
-        service.SetLoading(false);
-        service.SetTaalDirectory(directory);
+        zrn::test::StartProgramLanguage(service, directory);
     }
 
     //! An observer of the service that counts its notifications.
