@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 namespace zrn::common {
 
@@ -19,19 +21,32 @@ std::string OpenFailure(const std::string& fileName, int error) {
     return "Cannot open file \"" + fileName + "\". " + std::strerror(error);
 }
 
-std::string ReadFileBytes(const std::string& fileName) {
+// The whole file. `judgeSize`, when given, is told the size of a plain file before anything
+// is read (it refuses one too large by throwing); the size comes from the open file, so the
+// name is looked up once.
+std::string ReadFileBytes(const std::string& fileName,
+                          const std::function<void(std::uintmax_t)>& judgeSize = {}) {
     errno = 0;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"),
                                                          &std::fclose);
     if (!file)
         throw Error(OpenFailure(fileName, errno ? errno : ENOENT));
+    std::string bytes;
+    struct stat status;
+    if (::fstat(::fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode)) {
+        if (judgeSize)
+            judgeSize(static_cast<std::uintmax_t>(status.st_size));
+        bytes.reserve(static_cast<std::size_t>(status.st_size));
+    }
     // Read in large pieces, so the stream needs no buffer of its own.
     std::setvbuf(file.get(), nullptr, _IONBF, 0);
-    std::string bytes;
     char buffer[65536];
     std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
         bytes.append(buffer, count);
+        if (count < sizeof buffer) // the end, or an error told below
+            break;
+    }
     if (std::ferror(file.get())) // a folder opens but cannot be read
         throw Error(OpenFailure(fileName, errno ? errno : EIO));
     return bytes;
@@ -72,8 +87,8 @@ std::string FindTableSource(const std::string& fileName) {
 void ReadTableFile(ds::Table& table, const std::string& fileName) {
     rtl::FileNumberFormat fileFormat;
     table.close();
-    ds::CheckTableFileSize(fileName);
-    const std::string bytes = ReadFileBytes(fileName);
+    const std::string bytes = ReadFileBytes(
+        fileName, [&](std::uintmax_t size) { ds::CheckTableFileSize(fileName, size); });
     // A binary packet is taken as it is: the text reader's line-break rule would damage it.
     if (ds::IsBinaryPacket(bytes)) {
         ds::LoadFromBinary(table, bytes, fileName);

@@ -24,16 +24,23 @@ bool IsRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-// The names in a folder. Every table is looked for twice (its override and itself), and a
-// module reads a dozen tables from one folder: the names are kept while the folder's
+// The names in a folder, each with whether it is a plain file (not a link, whose target may
+// change without the folder's time changing).
+struct FolderEntries {
+    std::vector<std::string> names;
+    std::vector<char> plainFile;
+};
+
+// The entries of a folder. Every table is looked for twice (its override and itself), and a
+// module reads a dozen tables from one folder: the entries are kept while the folder's
 // modification time says no name came or went. A folder changed within the last two seconds
 // is listed every time, since a change in the same clock tick as the listing would leave
 // that time as it was.
 // `listed` tells whether the folder could be read.
-std::vector<std::string> FolderNames(const std::string& folder, bool& listed) {
+FolderEntries FolderNames(const std::string& folder, bool& listed) {
     struct Listing {
         std::filesystem::file_time_type modified;
-        std::vector<std::string> names;
+        FolderEntries entries;
     };
     static std::mutex guard;
     static std::map<std::string, Listing> listings;
@@ -47,22 +54,27 @@ std::vector<std::string> FolderNames(const std::string& folder, bool& listed) {
         auto it = listings.find(folder);
         if (it != listings.end() && it->second.modified == modified) {
             listed = true;
-            return it->second.names;
+            return it->second.entries;
         }
     }
-    std::vector<std::string> names;
+    FolderEntries entries;
     std::filesystem::directory_iterator it(folder, ec);
-    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
-        names.push_back(it->path().filename().string());
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        entries.names.push_back(it->path().filename().string());
+        // The kind the listing itself tells; a link is not followed here.
+        std::error_code kindError;
+        entries.plainFile.push_back(!it->is_symlink(kindError) && it->is_regular_file(kindError) &&
+                                    !kindError);
+    }
     listed = !ec;
     if (settled && !ec) {
         std::lock_guard<std::mutex> lock(guard);
         // A bound on what is kept: a program reads from a few folders only.
         if (listings.size() >= 64)
             listings.clear();
-        listings[folder] = Listing{modified, names};
+        listings[folder] = Listing{modified, entries};
     }
-    return names;
+    return entries;
 }
 
 thread_local FolderListingScope* currentScope = nullptr;
@@ -72,14 +84,14 @@ thread_local FolderListingScope* currentScope = nullptr;
 struct FolderListingScope::Listings {
     struct Folder {
         bool listed = false; // false when the folder could not be read
-        std::vector<std::string> names;
+        FolderEntries entries;
     };
     std::map<std::string, Folder> folders;
 
     const Folder& folder(const std::string& path) {
         auto [it, added] = folders.try_emplace(path);
         if (added)
-            it->second.names = FolderNames(path, it->second.listed);
+            it->second.entries = FolderNames(path, it->second.listed);
         return it->second;
     }
 };
@@ -112,14 +124,21 @@ std::optional<std::string> FindFileIgnoringCase(const std::string& fileName) {
         nameStart == std::string::npos ? fileName : fileName.substr(nameStart + 1);
     const std::string listed = folder.empty() ? "." : folder;
 
-    std::vector<std::string> names;
+    FolderEntries unscoped;
     const std::vector<std::string>* candidates = nullptr;
     if (currentScope) {
         const auto& scoped = currentScope->listings_->folder(listed);
         if (scoped.listed) {
-            candidates = &scoped.names;
-            if (std::none_of(candidates->begin(), candidates->end(),
-                             [&](const std::string& c) { return rtl::SameText(c, name); }))
+            const FolderEntries& entries = scoped.entries;
+            candidates = &entries.names;
+            bool listedInAnyCase = false;
+            for (std::size_t i = 0; i < entries.names.size(); ++i) {
+                // The exact spelling, a plain file by the listing: no need to ask again.
+                if (entries.plainFile[i] && entries.names[i] == name)
+                    return fileName;
+                listedInAnyCase = listedInAnyCase || rtl::SameText(entries.names[i], name);
+            }
+            if (!listedInAnyCase)
                 return std::nullopt;
         }
     }
@@ -130,8 +149,8 @@ std::optional<std::string> FindFileIgnoringCase(const std::string& fileName) {
 
     if (!candidates) {
         bool readable = false;
-        names = FolderNames(listed, readable);
-        candidates = &names;
+        unscoped = FolderNames(listed, readable);
+        candidates = &unscoped.names;
     }
     std::vector<std::string> matches;
     for (const std::string& candidate : *candidates)

@@ -6,7 +6,9 @@
 #include "rtl/AtomicFile.h"
 #include "rtl/Error.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -48,7 +50,13 @@ void CheckTableFileSize(const std::string& path) {
     // Only a regular file (a link followed) has a size to judge.
     struct stat status;
     if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
-        CheckPacketSize(static_cast<std::size_t>(status.st_size), SourcePrefix(path));
+        CheckTableFileSize(path, static_cast<std::uintmax_t>(status.st_size));
+}
+
+void CheckTableFileSize(const std::string& path, std::uintmax_t bytes) {
+    // Beyond what a size_t holds is beyond the limit too.
+    CheckPacketSize(static_cast<std::size_t>(std::min<std::uintmax_t>(bytes, SIZE_MAX)),
+                    SourcePrefix(path));
 }
 
 void LoadFromFile(Table& table, const std::string& path) {

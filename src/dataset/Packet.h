@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -73,6 +74,8 @@ void LoadFromBytes(Table& table, std::string_view bytes, const std::string& sour
 //! Refuses (zrn::Error naming the file) a file larger than any table or project can be, before
 //! it is read into memory; a file whose size cannot be told passes.
 void CheckTableFileSize(const std::string& path);
+//! The same for a file of `bytes` bytes, its size already known.
+void CheckTableFileSize(const std::string& path, std::uintmax_t bytes);
 //! Loads a file of either form; a missing or unreadable file is an error naming it.
 void LoadFromFile(Table& table, const std::string& path);
 //! Writes the table to a file: XML when the extension is ".xml" in any case, else binary.

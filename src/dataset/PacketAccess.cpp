@@ -82,7 +82,8 @@ int FindPacketField(const std::vector<PacketField>& fields, const std::string& n
                     size_t from = 0) {
     for (size_t k = 0; k < fields.size(); ++k) {
         const size_t i = (from + k) % fields.size();
-        if (fields[i].name.size() == name.size() && text::EqualsIgnoreCase(fields[i].name, name))
+        if (fields[i].name.size() == name.size() &&
+            (fields[i].name == name || text::EqualsIgnoreCase(fields[i].name, name)))
             return static_cast<int>(i);
     }
     return -1;

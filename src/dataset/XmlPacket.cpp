@@ -46,7 +46,13 @@ bool IsName(std::string_view name, const char* text) {
 size_t CharPrefixBytes(const char* text, int chars) {
     if (chars <= 0)
         return std::strlen(text);
+    // No more bytes than characters allowed: whole, without counting characters.
     size_t i = 0;
+    while (i <= static_cast<size_t>(chars) && text[i])
+        ++i;
+    if (!text[i])
+        return i;
+    i = 0;
     for (int n = 0; text[i]; ++i)
         if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && n++ == chars)
             break;
@@ -101,9 +107,16 @@ public:
         detail::Rows rows;
         try {
             std::string text;
+            prepare(xml, text);
+            // Compared and kept before the parser writes into the text.
+            const Description at = FindDescription(text);
+            const std::string_view bytes(text.data() + at.begin, at.end - at.begin);
+            const KnownFields* known = knownFields();
+            const bool sameBytes = known && !bytes.empty() && known->description == bytes;
+            std::string description = sameBytes ? std::string() : std::string(bytes);
             pugi::xml_document doc;
-            pugi::xml_node packet = parse(xml, text, doc);
-            fields = checkedFields(packet.child("METADATA").child("FIELDS"));
+            pugi::xml_node packet = parseDocument(text, doc);
+            fields = checkedFields(packet, text, at, sameBytes, std::move(description));
             plan = PacketAccess::Prepare(table, *fields, source_);
             if (pugi::xml_node rowdata = packet.child("ROWDATA"))
                 rows = readRowsInto(rowdata, *fields, *plan);
@@ -121,6 +134,12 @@ private:
     // The document up to the field list: the DATAPACKET element, whose METADATA holds FIELDS.
     // `text` holds the parsed text for as long as the document is used.
     pugi::xml_node parse(std::string_view xml, std::string& text, pugi::xml_document& doc) {
+        prepare(xml, text);
+        return parseDocument(text, doc);
+    }
+
+    // The packet's text as the parser takes it: UTF-8 without a byte order mark.
+    void prepare(std::string_view xml, std::string& text) {
         CheckPacketSize(xml.size(), where_);
         text.assign(xml);
         if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
@@ -129,6 +148,9 @@ private:
         if (!text::IsValidUtf8(text))
             text = rtl::Cp1252ToUtf8(text);
         checkCharacterReferences(text);
+    }
+
+    pugi::xml_node parseDocument(std::string& text, pugi::xml_document& doc) {
         // Parsed where it lies: the text is ours and no longer needed afterwards. The parser
         // never expands entities other than the five of XML; a document type is parsed only
         // to refuse it, so an entity a packet declares is not read as its name.
@@ -287,23 +309,83 @@ private:
         return k == known.size();
     }
 
+    // Where the field description lies in the packet's text: from "<METADATA" to the
+    // "<ROWDATA" after it (0, 0 when there is no such pair).
+    struct Description {
+        std::size_t begin = 0, end = 0;
+    };
+    static Description FindDescription(std::string_view text) {
+        const std::size_t begin = text.find("<METADATA");
+        if (begin == std::string_view::npos)
+            return {};
+        const std::size_t end = text.find("<ROWDATA", begin);
+        if (end == std::string_view::npos)
+            return {};
+        return {begin, end};
+    }
+
+    // The fields a packet from a source had last, with the bytes that described them.
+    struct KnownFields {
+        std::shared_ptr<const std::vector<PacketField>> fields;
+        std::size_t count = 0; // nested fields included, as the budget counts them
+        std::string description;
+    };
+    static std::map<std::string, KnownFields>& Known() {
+        thread_local std::map<std::string, KnownFields> known;
+        return known;
+    }
+    const KnownFields* knownFields() const {
+        auto it = Known().find(source_);
+        return it == Known().end() ? nullptr : &it->second;
+    }
+
+    static std::size_t CountFields(const std::vector<PacketField>& fields) {
+        std::size_t count = fields.size();
+        for (const PacketField& f : fields)
+            count += CountFields(f.fields);
+        return count;
+    }
+
     // The fields of a packet, read and checked, or those of the last packet from the same
     // source when the packet describes the same ones: a module reopening its tables reads
-    // files whose fields have not changed, and comparing costs less than reading them anew.
-    std::shared_ptr<const std::vector<PacketField>> checkedFields(pugi::xml_node fields) {
-        thread_local std::map<std::string, std::shared_ptr<const std::vector<PacketField>>> last;
-        auto known = last.find(source_);
-        std::size_t count = 0;
-        if (known != last.end() && DescribesFields(fields, *known->second, count)) {
-            budget_.fields(count);
-            return known->second;
+    // files whose fields have not changed. The same bytes as last time describe the same
+    // fields when they run from the packet's METADATA element to its ROWDATA element (the
+    // parser, working in place, names both where they lie in `text`), so that they hold the
+    // whole METADATA element. Otherwise the fields are compared, which still costs less than
+    // reading them anew.
+    std::shared_ptr<const std::vector<PacketField>> checkedFields(pugi::xml_node packet,
+                                                                  const std::string& text,
+                                                                  Description at, bool sameBytes,
+                                                                  std::string description) {
+        const pugi::xml_node metadata = packet.child("METADATA");
+        const pugi::xml_node rowdata = packet.child("ROWDATA");
+        const bool elementsThere = at.end > at.begin &&
+                                   metadata.name() == text.data() + at.begin + 1 && rowdata &&
+                                   rowdata.name() == text.data() + at.end + 1;
+        auto& known = Known();
+        auto it = known.find(source_);
+        if (it != known.end()) {
+            KnownFields& k = it->second;
+            if (sameBytes && elementsThere) {
+                budget_.fields(k.count);
+                return k.fields;
+            }
+            std::size_t count = 0;
+            if (DescribesFields(metadata.child("FIELDS"), *k.fields, count)) {
+                budget_.fields(count);
+                if (!sameBytes)
+                    k.description = elementsThere ? std::move(description) : std::string();
+                return k.fields;
+            }
         }
-        auto read = std::make_shared<const std::vector<PacketField>>(readFields(fields, 1));
+        auto read = std::make_shared<const std::vector<PacketField>>(
+            readFields(metadata.child("FIELDS"), 1));
         CheckPacketFields(*read, where_);
         // A bound on what is kept: a program reads a few dozen table files.
-        if (last.size() >= 256)
-            last.clear();
-        last[source_] = read;
+        if (known.size() >= 256)
+            known.clear();
+        known[source_] = KnownFields{read, CountFields(*read),
+                                     elementsThere ? std::move(description) : std::string()};
         return read;
     }
 
@@ -438,6 +520,10 @@ private:
         const bool anyNested =
             std::any_of(plan.targets.begin(), plan.targets.end(),
                         [](const PacketAccess::Plan::Target& t) { return t.nested != nullptr; });
+        // Elements inside a row are read only as rows of the file's nested fields.
+        const bool fileNested = std::any_of(fields.begin(), fields.end(), [](const PacketField& f) {
+            return f.type == FieldType::Nested;
+        });
         detail::Rows rows;
         for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling()) {
             if (!IsRowElement(n))
@@ -446,7 +532,20 @@ private:
                 fail("the data packet has rows but no fields");
             budget_.rows(1, fields.size());
             detail::Row& row = rows.emplace_back();
-            row.values.resize(width);
+            std::vector<Value>& values = row.values;
+            values.reserve(width);
+            // Values mostly come in the order of the table's fields: those are made in their
+            // place, the others put where they belong.
+            auto put = [&values](int ti, auto&& v) {
+                const auto at = static_cast<size_t>(ti);
+                if (at < values.size()) {
+                    values[at] = Value(std::forward<decltype(v)>(v));
+                    return;
+                }
+                if (at > values.size())
+                    values.resize(at);
+                values.emplace_back(std::forward<decltype(v)>(v));
+            };
             if (anyNested)
                 row.nested.resize(width);
             size_t next = 0;
@@ -465,24 +564,24 @@ private:
                     const PacketAccess::Plan::Target& t = plan.targets[ti];
                     if (pf.type == FieldType::Float) {
                         if (auto d = text::ParsePlainNumber(raw)) {
-                            row.values[ti] = *d;
+                            put(ti, *d);
                             continue;
                         }
                     } else if (pf.type == FieldType::Integer) {
                         if (auto i = text::ParsePlainInteger(raw);
                             i && *i >= INT32_MIN && *i <= INT32_MAX) {
-                            row.values[ti] = *i;
+                            put(ti, *i);
                             continue;
                         }
                     } else if (pf.type == FieldType::String && !hasCharacterReferences_) {
                         // Cut once, to the narrower of the file's and the table's width.
-                        row.values[ti] =
-                            std::string(raw, CharPrefixBytes(raw, Narrower(pf.width, t.width())));
+                        put(ti,
+                            std::string(raw, CharPrefixBytes(raw, Narrower(pf.width, t.width()))));
                         continue;
                     } else if (pf.type == FieldType::Boolean) {
                         // As the writer spells them.
                         if (IsName("TRUE", raw) || IsName("FALSE", raw)) {
-                            row.values[ti] = raw[0] == 'T';
+                            put(ti, raw[0] == 'T');
                             continue;
                         }
                     }
@@ -499,8 +598,12 @@ private:
                                             v.kind() == ValueKind::String &&
                                             v.asString().size() > static_cast<size_t>(t.width())))
                     v = PacketAccess::Convert(v, t, source_);
-                row.values[ti] = std::move(v);
+                put(ti, std::move(v));
             }
+            if (values.size() < width)
+                values.resize(width);
+            if (!fileNested)
+                continue;
             for (pugi::xml_node child = n.first_child(); child; child = child.next_sibling()) {
                 if (child.type() != pugi::node_element)
                     continue;

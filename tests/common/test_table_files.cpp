@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <sys/resource.h>
@@ -147,6 +148,67 @@ TEST(TableFileNames, AListingScopeListsEachFolderOnce) {
         EXPECT_EQ(FindFileIgnoringCase(dir.file("mat.CDS")), std::nullopt);
     }
     EXPECT_EQ(FindFileIgnoringCase(dir.file("mat.CDS")), dir.file("mat.cds"));
+}
+
+// What the listing says a name is decides only for a plain file: a folder of the asked name
+// is passed over for another spelling, and a link is followed, in a scope or not.
+TEST(TableFileNames, OnlyAPlainFileIsTakenOnTheListingsWord) {
+    struct Case {
+        const char* name;
+        const char* expected; // "" for none
+        std::function<void(const ScratchDir&)> make;
+    };
+    const Case cases[] = {
+        {"mat.xml", "MAT.XML",
+         [](const ScratchDir& d) {
+             std::filesystem::create_directory(d.file("mat.xml"));
+             WriteBytes(d.file("MAT.XML"), "x");
+         }},
+        {"mat.xml", "mat.xml",
+         [](const ScratchDir& d) {
+             WriteBytes(d.file("target.xml"), "x");
+             std::filesystem::create_symlink(d.file("target.xml"), d.file("mat.xml"));
+         }},
+        {"mat.xml", "Mat.xml",
+         [](const ScratchDir& d) {
+             std::filesystem::create_symlink(d.file("gone.xml"), d.file("mat.xml"));
+             WriteBytes(d.file("Mat.xml"), "x");
+         }},
+        {"mat.xml", "",
+         [](const ScratchDir& d) { std::filesystem::create_directory(d.file("mat.xml")); }},
+    };
+    for (const Case& c : cases)
+        for (bool scoped : {false, true}) {
+            ScratchDir dir;
+            c.make(dir);
+            SCOPED_TRACE(std::string(c.expected) + (scoped ? " in a listing scope" : ""));
+            std::optional<FolderListingScope> scope;
+            if (scoped)
+                scope.emplace();
+            const auto found = FindFileIgnoringCase(dir.file(c.name));
+            if (*c.expected)
+                EXPECT_EQ(found, dir.file(c.expected));
+            else
+                EXPECT_EQ(found, std::nullopt);
+        }
+}
+
+// A table file too large is refused by its size, before it is read.
+TEST(LoadTable, AFileLargerThanAnyTableIsRefusedUnread) {
+    ScratchDir dir;
+    WriteBytes(dir.file("big.xml"), MassaPacket({{"a", "1"}}));
+    std::filesystem::resize_file(dir.file("big.xml"), 64ull * 1024 * 1024);
+    ds::Table table;
+    DeclareMassa(table);
+    try {
+        LoadTable(table, dir.file("big.xml"));
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "\"" + dir.file("big.xml") +
+                                             "\": the file is larger than 16 MB, more than any "
+                                             "table or project can be");
+    }
+    EXPECT_FALSE(table.isActive());
 }
 
 TEST(TableFiles, DecimalCommaOfTheUserNeverReachesTheFile) {

@@ -298,8 +298,18 @@ TEST(XmlPacket, ReadingStraightIntoTheTableMatchesTheFullReader) {
         fields.replace(fields.find(from), from.size(), to);
         return packet(rows, fields);
     };
+    // A comment ahead of the packet holding the field description of packet(rows), as the
+    // first bytes that look like one.
+    auto decoyed = [&](std::string p) {
+        const std::string real = packet(rows);
+        const size_t from = real.find("<METADATA");
+        const std::string description = real.substr(from, real.find("<ROWDATA") - from);
+        return p.insert(p.find("?>") + 2, "<!--" + description + "<ROWDATA>-->");
+    };
     const Case cases[] = {
         {fromFile, packet(rows)},
+        {fromFile, decoyed(changed("\"n\" fieldtype=\"i4\"", "\"n\" fieldtype=\"r8\""))},
+        {fromFile, decoyed(packet(rows))},
         {fromFile, changed("WIDTH=\"6\"", "WIDTH=\"2\"")},
         {fromFile, changed("WIDTH=\"6\"", "WIDTH=\"6\" required=\"true\" SUBTYPE=\"Text\"")},
         {fromFile, changed("\"n\" fieldtype=\"i4\"", "\"n\" fieldtype=\"r8\"")},
