@@ -4,6 +4,7 @@
 // report. Beside the first two runs their floor: the same pass's formulas and look-ups on plain
 // values, and the XML parser alone reading the same files.
 
+#include "FloorRatio.h"
 #include "ModuleSession.h"
 #include "chain/d_ketting.h"
 #include "lang/TaalComponent.h"
@@ -318,4 +319,12 @@ BENCHMARK(BM_BuildTextReport);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return zrn::bench::RunWithFloors(
+        argc, argv,
+        {
+            {"BM_CalculationPassAfterLayoutChange", "BM_CalculationPassFloor"},
+            {"BM_OpenTables", "BM_OpenTablesFloor"},
+            {"BM_WholeRange", "BM_CalculationPassAfterLayoutChange"},
+        });
+}

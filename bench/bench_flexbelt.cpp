@@ -3,6 +3,7 @@
 // x sprocket of the range for that project, reading the module's tables (OpenTables), and building
 // the text report.
 
+#include "FloorRatio.h"
 #include "ModuleSession.h"
 #include "flexbelt/d_flexmat.h"
 #include "lang/TaalComponent.h"
@@ -108,4 +109,9 @@ BENCHMARK(BM_BuildTextReport);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return zrn::bench::RunWithFloors(argc, argv,
+                                     {
+                                         {"BM_WholeRange", "BM_CalculationPassAfterLayoutChange"},
+                                     });
+}

@@ -1,5 +1,6 @@
 #include "dataset/TextUtil.h"
 
+#include "dataset/PlainDecimal.h"
 #include "rtl/TextCompare.h"
 
 #include <cstring>
@@ -12,71 +13,6 @@ namespace zrn::ds::text {
 namespace {
 char LowerChar(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// The digits of a plain decimal ("-12", "0.75"): how most numbers of a table file are written.
-struct PlainDecimal {
-    bool negative = false;
-    unsigned long long digits = 0; // all digits as one whole number
-    int fractionDigits = 0;
-};
-
-// Reads an optional "-", digits and an optional "." followed by digits, at most 18 digits in
-// all, from p up to where atEnd says the text ends; none for anything else.
-template <class AtEnd> std::optional<PlainDecimal> ReadPlainDecimal(const char* p, AtEnd atEnd) {
-    auto isDigit = [&](const char* q) { return !atEnd(q) && static_cast<unsigned>(*q - '0') < 10; };
-    PlainDecimal d;
-    if (!atEnd(p) && *p == '-') {
-        d.negative = true;
-        ++p;
-    }
-    const char* const start = p;
-    unsigned long long digits = 0; // may wrap past 18 digits, which are refused below
-    while (isDigit(p))
-        digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
-    if (p == start)
-        return std::nullopt;
-    ptrdiff_t count = p - start;
-    if (!atEnd(p) && *p == '.') {
-        const char* const fraction = ++p;
-        while (isDigit(p))
-            digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
-        if (p == fraction)
-            return std::nullopt;
-        d.fractionDigits = static_cast<int>(p - fraction);
-        count += p - fraction;
-    }
-    if (!atEnd(p) || count > 18)
-        return std::nullopt;
-    d.digits = digits;
-    return d;
-}
-
-std::optional<PlainDecimal> ReadPlainDecimal(std::string_view s) {
-    const char* const end = s.data() + s.size();
-    return ReadPlainDecimal(s.data(), [end](const char* q) { return q == end; });
-}
-
-std::optional<PlainDecimal> ReadPlainDecimal(const char* s) {
-    return ReadPlainDecimal(s, [](const char* q) { return *q == '\0'; });
-}
-
-// Digits and a power of ten that are both exact in a double divide to the correctly rounded
-// value, the one from_chars gives.
-std::optional<double> ExactValue(const std::optional<PlainDecimal>& d) {
-    if (!d || d->digits > (1ull << 53) || d->fractionDigits > 22)
-        return std::nullopt;
-    static constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const double v = static_cast<double>(d->digits) / Powers[d->fractionDigits];
-    return d->negative ? -v : v;
-}
-
-std::optional<long long> WholeValue(const std::optional<PlainDecimal>& d) {
-    if (!d || d->fractionDigits != 0)
-        return std::nullopt;
-    return d->negative ? -static_cast<long long>(d->digits) : static_cast<long long>(d->digits);
 }
 } // namespace
 
@@ -192,7 +128,7 @@ std::optional<double> ParseFileNumber(std::string_view s) {
         s.remove_prefix(1);
     if (s.empty())
         return std::nullopt;
-    if (auto v = ExactValue(ReadPlainDecimal(s)))
+    if (auto v = plain::ExactValue(plain::ReadPlainDecimal(s)))
         return v;
     double v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -207,21 +143,13 @@ std::optional<long long> ParseFileInteger(std::string_view s) {
         s.remove_prefix(1);
     if (s.empty())
         return std::nullopt;
-    if (auto v = WholeValue(ReadPlainDecimal(s)))
+    if (auto v = plain::WholeValue(plain::ReadPlainDecimal(s)))
         return v;
     long long v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || end != s.data() + s.size())
         return std::nullopt;
     return v;
-}
-
-std::optional<double> ParsePlainNumber(const char* s) {
-    return ExactValue(ReadPlainDecimal(s));
-}
-
-std::optional<long long> ParsePlainInteger(const char* s) {
-    return WholeValue(ReadPlainDecimal(s));
 }
 
 std::string FileNumber(double value) {

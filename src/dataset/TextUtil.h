@@ -26,11 +26,6 @@ bool IsValidUtf8(std::string_view s);
 std::optional<double> ParseFileNumber(std::string_view s);
 //! A whole number written in decimal digits with an optional sign, or none.
 std::optional<long long> ParseFileInteger(std::string_view s);
-//! The plain numbers of ParseFileNumber and ParseFileInteger ("-12", "0.75": no blanks, no
-//! "+", no exponent, at most 18 digits) read from a NUL-terminated text, without measuring
-//! it first; none for any other text, which those two may still read.
-std::optional<double> ParsePlainNumber(const char* s);
-std::optional<long long> ParsePlainInteger(const char* s);
 //! The shortest text that reads back to exactly the same double, with ".".
 std::string FileNumber(double value);
 //! The fields of "a;b;c" (spaces around names dropped, empty parts skipped).

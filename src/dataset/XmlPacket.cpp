@@ -1,4 +1,5 @@
 #include "dataset/PacketModel.h"
+#include "dataset/PlainDecimal.h"
 #include "dataset/TextUtil.h"
 #include "rtl/Cp1252.h"
 #include "rtl/Error.h"

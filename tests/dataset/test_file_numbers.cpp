@@ -1,3 +1,4 @@
+#include "dataset/PlainDecimal.h"
 #include "dataset/TextUtil.h"
 
 #include <gtest/gtest.h>
