@@ -110,6 +110,9 @@ public:
     Field& field(int index) const { return *fields_.at(index); }
     //! The field of that name (case-insensitive), or null.
     Field* findField(std::string_view name) const;
+    //! A number for the table's current list of fields, never given to another list of any
+    //! table: a field found while it stays the same is still the field of that name.
+    std::uint64_t fieldsStamp() const { return fieldsStamp_; }
     //! The field of that name; throws "Field '<name>' not found" when there is none.
     Field& fieldByName(std::string_view name) const;
     //! fieldByName for a name written in the program ("lengte"_field): the field found is

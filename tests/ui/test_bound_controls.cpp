@@ -1,6 +1,8 @@
 #include "UiTestSupport.h"
 
+#include "dataset/Packet.h"
 #include "rtl/Error.h"
+#include "ui/common/FieldLink.h"
 #include "ui/common/TDBCheckBox.h"
 #include "ui/common/TDBMemo.h"
 #include "ui/common/TDBText.h"
@@ -38,6 +40,35 @@ protected:
     TDBMemo* memo = nullptr;
     QLineEdit* other = nullptr;
 };
+
+// A link finds its field again when the table's fields are declared anew (a file read with
+// other fields), and hears of that field's changes.
+TEST(FieldLink, FollowsFieldsDeclaredAnew) {
+    auto packet = [](const char* type) {
+        return std::string("<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\">"
+                           "<METADATA><FIELDS><FIELD attrname=\"a\" fieldtype=\"") +
+               type +
+               "\" WIDTH=\"8\"/></FIELDS><PARAMS/></METADATA><ROWDATA><ROW a=\"1\"/></ROWDATA>"
+               "</DATAPACKET>";
+    };
+    ds::Table table("t");
+    ds::LoadFromXml(table, packet("r8"));
+    int told = 0;
+    FieldLink link([&] { ++told; });
+    link.setTable(&table);
+    link.setFieldName("a");
+    ASSERT_NE(link.field(), nullptr);
+    EXPECT_EQ(link.field()->type(), ds::FieldType::Float);
+
+    ds::LoadFromXml(table, packet("string"));
+    EXPECT_EQ(link.field(), table.findField("a"));
+    ASSERT_NE(link.field(), nullptr);
+    EXPECT_EQ(link.field()->type(), ds::FieldType::String);
+    table.edit();
+    const int before = told;
+    table.fieldByName("a").setAsString("x");
+    EXPECT_EQ(told, before + 1);
+}
 
 TEST_F(BoundControlsTest, CheckBoxStoresAtOnceWhenClicked) {
     int changes = 0;

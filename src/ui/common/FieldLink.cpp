@@ -27,6 +27,7 @@ void FieldLink::setTable(ds::Table* table) {
 
 void FieldLink::setFieldName(std::string name) {
     fieldName_ = std::move(name);
+    foundStamp_ = 0;
     changed();
 }
 
@@ -37,7 +38,11 @@ ds::DataSource* FieldLink::dataSource() const {
 ds::Field* FieldLink::field() const {
     if (!table_ || fieldName_.empty())
         return nullptr;
-    return table_->findField(fieldName_);
+    if (foundStamp_ != table_->fieldsStamp()) {
+        found_ = table_->findField(fieldName_);
+        foundStamp_ = table_->fieldsStamp();
+    }
+    return found_;
 }
 
 bool FieldLink::canModify() const {

@@ -3,6 +3,7 @@
 #include "dataset/DataSource.h"
 #include "dataset/TableObserver.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -77,6 +78,10 @@ private:
     ds::DataSource* source_ = nullptr;
     ds::Table* table_ = nullptr;
     std::string fieldName_;
+    // The field last found, for the table's field list of that stamp: every change of any
+    // field of the table asks every link whether it is its own.
+    mutable std::uint64_t foundStamp_ = 0;
+    mutable ds::Field* found_ = nullptr;
 };
 
 } // namespace zrn::ui
