@@ -7,8 +7,10 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 #include <sys/stat.h>
 #include <vector>
@@ -86,12 +88,14 @@ struct FolderListingScope::Listings {
         bool listed = false; // false when the folder could not be read
         FolderEntries entries;
     };
-    std::map<std::string, Folder> folders;
+    std::map<std::string, Folder, std::less<>> folders;
 
-    const Folder& folder(const std::string& path) {
-        auto [it, added] = folders.try_emplace(path);
-        if (added)
-            it->second.entries = FolderNames(path, it->second.listed);
+    const Folder& folder(std::string_view path) {
+        auto it = folders.find(path);
+        if (it == folders.end()) {
+            it = folders.emplace(std::string(path), Folder{}).first;
+            it->second.entries = FolderNames(it->first, it->second.listed);
+        }
         return it->second;
     }
 };
@@ -117,12 +121,14 @@ std::optional<std::string> FindFileIgnoringCase(const std::string& fileName) {
     if (fileName.empty())
         return std::nullopt;
 
+    // Parts of the name in place: a module asks for two dozen names each time it opens.
     const auto nameStart = fileName.rfind(rtl::PathDelim);
-    const std::string folder =
-        nameStart == std::string::npos ? std::string() : fileName.substr(0, nameStart + 1);
-    const std::string name =
-        nameStart == std::string::npos ? fileName : fileName.substr(nameStart + 1);
-    const std::string listed = folder.empty() ? "." : folder;
+    const std::string_view whole(fileName);
+    const std::string_view folder =
+        nameStart == std::string::npos ? std::string_view() : whole.substr(0, nameStart + 1);
+    const std::string_view name =
+        nameStart == std::string::npos ? whole : whole.substr(nameStart + 1);
+    const std::string_view listed = folder.empty() ? std::string_view(".") : folder;
 
     FolderEntries unscoped;
     const std::vector<std::string>* candidates = nullptr;
@@ -149,17 +155,17 @@ std::optional<std::string> FindFileIgnoringCase(const std::string& fileName) {
 
     if (!candidates) {
         bool readable = false;
-        unscoped = FolderNames(listed, readable);
+        unscoped = FolderNames(std::string(listed), readable);
         candidates = &unscoped.names;
     }
     std::vector<std::string> matches;
     for (const std::string& candidate : *candidates)
-        if (rtl::SameText(candidate, name) && IsRegularFile(folder + candidate))
+        if (rtl::SameText(candidate, name) && IsRegularFile(std::string(folder) + candidate))
             matches.push_back(candidate);
     if (matches.empty())
         return std::nullopt;
     std::sort(matches.begin(), matches.end());
-    return folder + matches.front();
+    return std::string(folder) + matches.front();
 }
 
 } // namespace zrn::common
