@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -117,6 +118,7 @@ public:
             std::string description = sameBytes ? std::string() : std::string(bytes);
             pugi::xml_document doc;
             pugi::xml_node packet = parseDocument(text, doc);
+            document_ = text;
             fields = checkedFields(packet, text, at, sameBytes, std::move(description));
             plan = PacketAccess::Prepare(table, *fields, source_);
             if (pugi::xml_node rowdata = packet.child("ROWDATA"))
@@ -495,12 +497,32 @@ private:
         return rows;
     }
 
+    // IsName for a name the parser left in the document's text, eight bytes at a time where
+    // the text surely holds the bytes read (the last word overlaps the one before it).
+    bool IsDocumentName(std::string_view name, const char* text) const {
+        const std::size_t n = name.size();
+        const auto at = reinterpret_cast<std::uintptr_t>(text);
+        const auto begin = reinterpret_cast<std::uintptr_t>(document_.data());
+        if (n < 8 || at < begin || at - begin >= document_.size() ||
+            n >= document_.size() - (at - begin))
+            return IsName(name, text);
+        auto word = [](const char* p) {
+            std::uint64_t w;
+            std::memcpy(&w, p, sizeof w);
+            return w;
+        };
+        for (std::size_t i = 0; i + 8 <= n; i += 8)
+            if (word(name.data() + i) != word(text + i))
+                return false;
+        return word(name.data() + n - 8) == word(text + n - 8) && text[n] == '\0';
+    }
+
     // The field of `fields` an attribute or element of a row names: its own spelling first,
     // at `next` (they mostly come in the order of the fields), else without regard to case.
     // The names differ without regard to case (CheckPacketFields), so at most one matches.
-    static int FindField(const std::vector<PacketField>& fields, size_t next, const char* name) {
-        if (next < fields.size() &&
-            (IsName(fields[next].name, name) || text::EqualsIgnoreCase(fields[next].name, name)))
+    int FindField(const std::vector<PacketField>& fields, size_t next, const char* name) const {
+        if (next < fields.size() && (IsDocumentName(fields[next].name, name) ||
+                                     text::EqualsIgnoreCase(fields[next].name, name)))
             return static_cast<int>(next);
         for (size_t i = 0; i < fields.size(); ++i)
             if (text::EqualsIgnoreCase(fields[i].name, name))
@@ -634,6 +656,7 @@ private:
     std::string where_;
     PacketBudget budget_;
     bool hasCharacterReferences_ = false;
+    std::string_view document_; // the text the parser works in, while load() reads its rows
 };
 
 void AppendEscaped(std::string& out, std::string_view s) {

@@ -306,8 +306,17 @@ TEST(XmlPacket, ReadingStraightIntoTheTableMatchesTheFullReader) {
         const std::string description = real.substr(from, real.find("<ROWDATA") - from);
         return p.insert(p.find("?>") + 2, "<!--" + description + "<ROWDATA>-->");
     };
+    // Long names, some the start of another, in and out of the order of the fields.
+    const std::string longFields = "<FIELD attrname=\"lange_naam_1\" fieldtype=\"i4\"/>"
+                                   "<FIELD attrname=\"lange_naam_12\" fieldtype=\"i4\"/>"
+                                   "<FIELD attrname=\"lange_naam_2\" fieldtype=\"i4\"/>";
+    const std::string longRows =
+        "<ROW lange_naam_1=\"1\" lange_naam_12=\"2\" lange_naam_2=\"3\"/>"
+        "<ROW lange_naam_12=\"4\" lange_naam_1=\"5\" lange_naam_2=\"6\"/>"
+        "<ROW lange_naam=\"7\" LANGE_NAAM_2=\"8\" lange_naam_1=\"9\" lange_naam_123=\"10\"/>";
     const Case cases[] = {
         {fromFile, packet(rows)},
+        {fromFile, packet(longRows, longFields)},
         {fromFile, decoyed(changed("\"n\" fieldtype=\"i4\"", "\"n\" fieldtype=\"r8\""))},
         {fromFile, decoyed(packet(rows))},
         {fromFile, changed("WIDTH=\"6\"", "WIDTH=\"2\"")},
