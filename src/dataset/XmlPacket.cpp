@@ -50,7 +50,7 @@ size_t CharPrefixBytes(const char* text, int chars) {
         return std::strlen(text);
     // No more bytes than characters allowed: whole, without counting characters.
     size_t i = 0;
-    while (i <= static_cast<size_t>(chars) && text[i])
+    while (i < static_cast<size_t>(chars) && text[i])
         ++i;
     if (!text[i])
         return i;

@@ -314,9 +314,17 @@ TEST(XmlPacket, ReadingStraightIntoTheTableMatchesTheFullReader) {
         "<ROW lange_naam_1=\"1\" lange_naam_12=\"2\" lange_naam_2=\"3\"/>"
         "<ROW lange_naam_12=\"4\" lange_naam_1=\"5\" lange_naam_2=\"6\"/>"
         "<ROW lange_naam=\"7\" LANGE_NAAM_2=\"8\" lange_naam_1=\"9\" lange_naam_123=\"10\"/>";
+    // Texts (without character references) as wide as their field, one character wider, and
+    // in two-byte characters.
+    const std::string textFields = "<FIELD attrname=\"code\" fieldtype=\"string\" WIDTH=\"2\"/>"
+                                   "<FIELD attrname=\"naam\" fieldtype=\"string\" WIDTH=\"6\"/>";
+    const std::string textRows = "<ROW code=\"PP\" naam=\"abcdef\"/>"
+                                 "<ROW code=\"POM\" naam=\"abcdefg\"/>"
+                                 "<ROW code=\"\xC3\xA9\xC3\xA9\xC3\xA9\" naam=\"\xC3\xA9\"/>";
     const Case cases[] = {
         {fromFile, packet(rows)},
         {fromFile, packet(longRows, longFields)},
+        {fromFile, packet(textRows, textFields)},
         {fromFile, decoyed(changed("\"n\" fieldtype=\"i4\"", "\"n\" fieldtype=\"r8\""))},
         {fromFile, decoyed(packet(rows))},
         {fromFile, changed("WIDTH=\"6\"", "WIDTH=\"2\"")},
