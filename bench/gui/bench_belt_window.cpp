@@ -166,6 +166,16 @@ int main(int argc, char** argv) {
         bare.EnterText(field, (i % 2 ? odd : even).toStdString());
         pass.push_back(ThreadCpuMs() - passStart);
     }
+    // What the measuring itself costs: the same draining of events with nothing to do.
+    std::vector<double> idle;
+    app.installEventFilter(&counter);
+    for (int i = 0; i < changes; ++i) {
+        const double start = ThreadCpuMs();
+        Drain();
+        idle.push_back(ThreadCpuMs() - start);
+    }
+    app.removeEventFilter(&counter);
+
     // The widgets that repainted on the last change, for a look at what need not have.
     std::map<QString, int> byName;
     for (const auto& [widget, count] : counter.paints)
@@ -181,6 +191,7 @@ int main(int argc, char** argv) {
     std::printf("  key to last repaint   %8.3f ms   (goal <= 2 ms)\n", guiMs);
     std::printf("  floor: the pass alone %8.3f ms   ratio %.1f\n", passMs,
                 passMs > 0 ? guiMs / passMs : 0.0);
+    std::printf("  of which draining events with nothing to do %.3f ms\n", Median(idle));
     std::printf("  notifications to bound controls %6.0f   (%lld bound controls)\n", Median(notesD),
                 ui::FieldLink::LinkCount());
     std::printf("  paint events                    %6.0f\n", Median(paintedD));
