@@ -28,10 +28,11 @@ bool IsRegularFile(const std::string& path) {
 
 // The names in a folder, each with whether it is a plain file (not a link, whose target may
 // change without the folder's time changing).
-struct FolderEntries {
-    std::vector<std::string> names;
-    std::vector<char> plainFile;
+struct FolderEntry {
+    std::string name;
+    bool plainFile = false;
 };
+using FolderEntries = std::vector<FolderEntry>;
 
 // The entries of a folder. Every table is looked for twice (its override and itself), and a
 // module reads a dozen tables from one folder: the entries are kept while the folder's
@@ -62,11 +63,12 @@ FolderEntries FolderNames(const std::string& folder, bool& listed) {
     FolderEntries entries;
     std::filesystem::directory_iterator it(folder, ec);
     for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        entries.names.push_back(it->path().filename().string());
+        FolderEntry& entry = entries.emplace_back();
+        entry.name = it->path().filename().string();
         // The kind the listing itself tells; a link is not followed here.
         std::error_code kindError;
-        entries.plainFile.push_back(!it->is_symlink(kindError) && it->is_regular_file(kindError) &&
-                                    !kindError);
+        entry.plainFile =
+            !it->is_symlink(kindError) && it->is_regular_file(kindError) && !kindError;
     }
     listed = !ec;
     if (settled && !ec) {
@@ -131,18 +133,17 @@ std::optional<std::string> FindFileIgnoringCase(const std::string& fileName) {
     const std::string_view listed = folder.empty() ? std::string_view(".") : folder;
 
     FolderEntries unscoped;
-    const std::vector<std::string>* candidates = nullptr;
+    const FolderEntries* candidates = nullptr;
     if (currentScope) {
         const auto& scoped = currentScope->listings_->folder(listed);
         if (scoped.listed) {
-            const FolderEntries& entries = scoped.entries;
-            candidates = &entries.names;
+            candidates = &scoped.entries;
             bool listedInAnyCase = false;
-            for (std::size_t i = 0; i < entries.names.size(); ++i) {
+            for (const FolderEntry& entry : scoped.entries) {
                 // The exact spelling, a plain file by the listing: no need to ask again.
-                if (entries.plainFile[i] && entries.names[i] == name)
+                if (entry.plainFile && entry.name == name)
                     return fileName;
-                listedInAnyCase = listedInAnyCase || rtl::SameText(entries.names[i], name);
+                listedInAnyCase = listedInAnyCase || rtl::SameText(entry.name, name);
             }
             if (!listedInAnyCase)
                 return std::nullopt;
@@ -156,12 +157,13 @@ std::optional<std::string> FindFileIgnoringCase(const std::string& fileName) {
     if (!candidates) {
         bool readable = false;
         unscoped = FolderNames(std::string(listed), readable);
-        candidates = &unscoped.names;
+        candidates = &unscoped;
     }
     std::vector<std::string> matches;
-    for (const std::string& candidate : *candidates)
-        if (rtl::SameText(candidate, name) && IsRegularFile(std::string(folder) + candidate))
-            matches.push_back(candidate);
+    for (const FolderEntry& candidate : *candidates)
+        if (rtl::SameText(candidate.name, name) &&
+            IsRegularFile(std::string(folder) + candidate.name))
+            matches.push_back(candidate.name);
     if (matches.empty())
         return std::nullopt;
     std::sort(matches.begin(), matches.end());

@@ -569,16 +569,24 @@ private:
     std::string fileName_;
 };
 
-//! Holds a table's notifications back for a scope (see Table::holdNotifications).
+//! Holds tables' notifications back for a scope (see Table::holdNotifications); they are
+//! released in the order given, so the views of the first table hear first.
 class NotificationHold {
 public:
-    explicit NotificationHold(Table& table) : table_(table) { table_.holdNotifications(); }
-    ~NotificationHold() { table_.releaseNotifications(); }
+    explicit NotificationHold(Table& table) : NotificationHold(std::vector<Table*>{&table}) {}
+    explicit NotificationHold(std::vector<Table*> tables) : tables_(std::move(tables)) {
+        for (Table* table : tables_)
+            table->holdNotifications();
+    }
+    ~NotificationHold() {
+        for (Table* table : tables_)
+            table->releaseNotifications();
+    }
     NotificationHold(const NotificationHold&) = delete;
     NotificationHold& operator=(const NotificationHold&) = delete;
 
 private:
-    Table& table_;
+    std::vector<Table*> tables_;
 };
 
 //! Keeps one visible row active for reading while it lives (see Table::peekRow).

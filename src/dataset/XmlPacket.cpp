@@ -110,16 +110,11 @@ public:
         try {
             std::string text;
             prepare(xml, text);
-            // Compared and kept before the parser writes into the text.
-            const Description at = FindDescription(text);
-            const std::string_view bytes(text.data() + at.begin, at.end - at.begin);
-            const KnownFields* known = knownFields();
-            const bool sameBytes = known && !bytes.empty() && known->description == bytes;
-            std::string description = sameBytes ? std::string() : std::string(bytes);
+            TakenDescription description = takeDescription(text);
             pugi::xml_document doc;
             pugi::xml_node packet = parseDocument(text, doc);
             document_ = text;
-            fields = checkedFields(packet, text, at, sameBytes, std::move(description));
+            fields = checkedFields(packet, std::move(description));
             plan = PacketAccess::Prepare(table, *fields, source_);
             if (pugi::xml_node rowdata = packet.child("ROWDATA"))
                 rows = readRowsInto(rowdata, *fields, *plan);
@@ -337,9 +332,24 @@ private:
         thread_local std::map<std::string, KnownFields> known;
         return known;
     }
-    const KnownFields* knownFields() const {
-        auto it = Known().find(source_);
-        return it == Known().end() ? nullptr : &it->second;
+
+    // The field description as the file has it, taken before the parser writes into the
+    // text: where it lies, whether it is the one this source had last, else its bytes.
+    struct TakenDescription {
+        Description at;
+        bool sameAsKnown = false;
+        std::string bytes;
+    };
+    TakenDescription takeDescription(std::string_view text) const {
+        TakenDescription taken;
+        taken.at = FindDescription(text);
+        const std::string_view bytes = text.substr(taken.at.begin, taken.at.end - taken.at.begin);
+        const auto known = Known().find(source_);
+        taken.sameAsKnown =
+            known != Known().end() && !bytes.empty() && known->second.description == bytes;
+        if (!taken.sameAsKnown)
+            taken.bytes = bytes;
+        return taken;
     }
 
     static std::size_t CountFields(const std::vector<PacketField>& fields) {
@@ -357,27 +367,27 @@ private:
     // whole METADATA element. Otherwise the fields are compared, which still costs less than
     // reading them anew.
     std::shared_ptr<const std::vector<PacketField>> checkedFields(pugi::xml_node packet,
-                                                                  const std::string& text,
-                                                                  Description at, bool sameBytes,
-                                                                  std::string description) {
+                                                                  TakenDescription taken) {
         const pugi::xml_node metadata = packet.child("METADATA");
         const pugi::xml_node rowdata = packet.child("ROWDATA");
+        const Description at = taken.at;
         const bool elementsThere = at.end > at.begin &&
-                                   metadata.name() == text.data() + at.begin + 1 && rowdata &&
-                                   rowdata.name() == text.data() + at.end + 1;
+                                   metadata.name() == document_.data() + at.begin + 1 && rowdata &&
+                                   rowdata.name() == document_.data() + at.end + 1;
+        std::string description = elementsThere ? std::move(taken.bytes) : std::string();
         auto& known = Known();
         auto it = known.find(source_);
         if (it != known.end()) {
             KnownFields& k = it->second;
-            if (sameBytes && elementsThere) {
+            if (taken.sameAsKnown && elementsThere) {
                 budget_.fields(k.count);
                 return k.fields;
             }
             std::size_t count = 0;
             if (DescribesFields(metadata.child("FIELDS"), *k.fields, count)) {
                 budget_.fields(count);
-                if (!sameBytes)
-                    k.description = elementsThere ? std::move(description) : std::string();
+                if (!taken.sameAsKnown)
+                    k.description = std::move(description);
                 return k.fields;
             }
         }
@@ -387,8 +397,7 @@ private:
         // A bound on what is kept: a program reads a few dozen table files.
         if (known.size() >= 256)
             known.clear();
-        known[source_] = KnownFields{read, CountFields(*read),
-                                     elementsThere ? std::move(description) : std::string()};
+        known[source_] = KnownFields{read, CountFields(*read), std::move(description)};
         return read;
     }
 

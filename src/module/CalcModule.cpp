@@ -480,16 +480,7 @@ void CalcModule::cds_invoerCalcFields() {
         return;
     rtl::ScopedFlag calculating(calculating_);
     // Bound views hear of the pass once, when it is over, not of every value it writes.
-    const std::vector<ds::Table*> held = PassTables();
-    for (ds::Table* table : held)
-        table->holdNotifications();
-    struct Release {
-        const std::vector<ds::Table*>& tables;
-        ~Release() {
-            for (ds::Table* table : tables)
-                table->releaseNotifications();
-        }
-    } release{held};
+    ds::NotificationHold held(PassTables());
     BeginPass();
     struct End {
         CalcModule& m;
@@ -538,16 +529,12 @@ void CalcModule::HoldChangeNotifications(const ds::Field& changed) {
         std::find(wrappedFields_.begin(), wrappedFields_.end(), &changed) == wrappedFields_.end())
         return;
     ReleaseChangeNotifications(); // one left by a change whose rule never ran
-    changeHeld_ = PassTables();
-    for (ds::Table* table : changeHeld_)
-        table->holdNotifications();
+    changeHold_ = std::make_unique<ds::NotificationHold>(PassTables());
 }
 
 void CalcModule::ReleaseChangeNotifications() {
-    std::vector<ds::Table*> tables;
-    tables.swap(changeHeld_);
-    for (ds::Table* table : tables)
-        table->releaseNotifications();
+    // Taken out first: what the views do when they hear may start another change.
+    const std::unique_ptr<ds::NotificationHold> held = std::move(changeHold_);
 }
 
 ds::Field* CalcModule::RequiredFieldMissing() {

@@ -8,6 +8,7 @@
 #include "module/LookupEntry.h"
 #include "rtl/Error.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -391,9 +392,9 @@ private:
     const ds::Field* lastMissing_ = nullptr;
     std::string pendingStop_;
     int changeDepth_ = 0;
-    // The tables whose notifications a user's change holds from its first pass to the end of
-    // its change rule (see HoldChangeNotifications); empty when none is held.
-    std::vector<ds::Table*> changeHeld_;
+    // What a user's change holds from its first pass to the end of its change rule (see
+    // HoldChangeNotifications); none when nothing is held.
+    std::unique_ptr<ds::NotificationHold> changeHold_;
     // The fields whose change rule ends a user's change (WrapFieldRules wrapped it).
     std::vector<const ds::Field*> wrappedFields_;
     int passCount_ = 0;

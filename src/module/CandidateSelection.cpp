@@ -10,7 +10,6 @@
 #include "rtl/ScopedFlag.h"
 
 #include <algorithm>
-#include <memory>
 #include <tuple>
 
 namespace zrn::module {
@@ -245,19 +244,17 @@ std::vector<Candidate> CalcModule::SelectCandidates(const CandidateProgress& pro
     walk.progress = progress;
 
     // Bound views hear of the selection once, when the project is back as it was.
-    std::vector<std::unique_ptr<ds::NotificationHold>> holds;
-    const auto hold = [&holds](ds::Table* table) {
-        if (table)
-            holds.push_back(std::make_unique<ds::NotificationHold>(*table));
-    };
-    hold(&cds_invoer);
+    std::vector<ds::Table*> held{&cds_invoer};
     for (int i = 0; i < cds_invoer.fieldCount(); ++i)
         if (cds_invoer.field(i).type() == ds::FieldType::Nested)
-            hold(&cds_invoer.field(i).nestedTable());
+            held.push_back(&cds_invoer.field(i).nestedTable());
     for (const TableEntry& entry : tables_)
-        hold(entry.table);
+        if (entry.table)
+            held.push_back(entry.table);
     for (const LookupEntry& lookup : lookups_)
-        hold(lookup.list);
+        if (lookup.list)
+            held.push_back(lookup.list);
+    ds::NotificationHold hold(std::move(held));
 
     ProjectState state(*this);
     walk.state = &state;

@@ -322,9 +322,10 @@ TEST(XmlPacket, ReadingStraightIntoTheTableMatchesTheFullReader) {
                                  "<ROW code=\"POM\" naam=\"abcdefg\"/>"
                                  "<ROW code=\"\xC3\xA9\xC3\xA9\xC3\xA9\" naam=\"\xC3\xA9\"/>";
     const Case cases[] = {
-        {fromFile, packet(rows)},
         {fromFile, packet(longRows, longFields)},
         {fromFile, packet(textRows, textFields)},
+        // The decoy comes right after the packet whose description it copies.
+        {fromFile, packet(rows)},
         {fromFile, decoyed(changed("\"n\" fieldtype=\"i4\"", "\"n\" fieldtype=\"r8\""))},
         {fromFile, decoyed(packet(rows))},
         {fromFile, changed("WIDTH=\"6\"", "WIDTH=\"2\"")},

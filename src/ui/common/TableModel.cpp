@@ -359,11 +359,6 @@ void TableModel::allDataChanged() {
         emit dataChanged(index(0, 0), index(rows_ - 1, static_cast<int>(columns_.size()) - 1));
 }
 
-bool TableModel::ShownCell::operator==(const ShownCell& other) const {
-    return text == other.text && style.foreground == other.style.foreground &&
-           style.background == other.style.background && style.bold == other.style.bold;
-}
-
 void TableModel::readRow(int row, std::vector<ShownCell>& cells) const {
     const int columns = static_cast<int>(columns_.size());
     cells.assign(static_cast<std::size_t>(columns), ShownCell{});

@@ -27,6 +27,7 @@ struct CellStyle {
     QColor foreground; //!< text colour
     QColor background; //!< cell colour
     bool bold = false; //!< bold text
+    bool operator==(const CellStyle&) const = default;
 };
 
 //! The item model of a table for grids and list controls; it owns no data.
@@ -139,7 +140,7 @@ private:
     struct ShownCell {
         QString text;
         CellStyle style;
-        bool operator==(const ShownCell& other) const;
+        bool operator==(const ShownCell&) const = default;
     };
     //! The cells of a row as they show now (the row is made the peeked one).
     void readRow(int row, std::vector<ShownCell>& cells) const;
